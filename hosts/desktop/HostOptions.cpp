@@ -1,0 +1,83 @@
+#include "HostOptions.h"
+
+#include <charconv>
+#include <filesystem>
+
+namespace desktop {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool isDir(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: pizzeria [--headless] [--frames N] [--script FILE] [--data DIR] [--res DIR] "
+           "[--seed N] [--epoch T] [--size WxH]";
+}
+
+ParseResult parseHostOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    HostOptions& o = r.options;
+    auto fail = [&](std::string msg) {
+        r.ok = false;
+        r.error = std::move(msg);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            r.help = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a count >= 0");
+        } else if (a == "--data") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data needs a folder");
+            if (!isDir(o.dataDir)) return fail("--data: no such folder: " + o.dataDir);
+        } else if (a == "--res") {
+            if (!value(o.resDir) || o.resDir.empty()) return fail("--res needs a folder");
+            if (!isDir(o.resDir)) return fail("--res: no such folder: " + o.resDir);
+        } else if (a == "--seed") {
+            unsigned s = 0;
+            if (!value(v) || !parseNumber(v, s)) return fail("--seed needs a whole number");
+            o.seed = s;
+        } else if (a == "--epoch") {
+            double t = 0;
+            if (!value(v) || !parseNumber(v, t) || t < 0) return fail("--epoch needs seconds since 1970");
+            o.epoch = t;
+        } else if (a == "--script") {
+            if (!value(o.script) || o.script.empty()) return fail("--script needs a file");
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(o.script, ec)) return fail("--script: no such file: " + o.script);
+        } else if (a == "--size") {
+            auto x = v.npos;
+            if (!value(v) || (x = v.find('x')) == v.npos || !parseNumber(v.substr(0, x), o.width) ||
+                !parseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
+                o.height > 8192)
+                return fail("--size needs WIDTHxHEIGHT, for example 1136x640");
+        } else {
+            return fail("unknown option: " + a);
+        }
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace desktop

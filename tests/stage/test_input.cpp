@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StageFixture.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/scene/Node.h"
+
+using namespace stage;
+
+class InputTest : public StageTest {
+protected:
+    EventDispatcher* dispatcher() { return director->getEventDispatcher(); }
+
+    // A listener on node that claims touches and logs its name per phase.
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& id, bool claim, bool swallow) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, id, claim](Touch*, Event*) {
+            log.push_back("began " + id);
+            return claim;
+        };
+        l->onTouchMoved = [this, id](Touch*, Event*) { log.push_back("moved " + id); };
+        l->onTouchEnded = [this, id](Touch*, Event*) { log.push_back("ended " + id); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        return l;
+    }
+    void tap(Vec2 p) {
+        dispatcher()->queueTouch(TouchPhase::Began, 1, p);
+        dispatcher()->queueTouch(TouchPhase::Ended, 1, p);
+        frames(1);
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(InputTest, TopmostNodeIsAskedFirstAndSwallowStops) {
+    Node* below = Node::create();
+    Node* above = Node::create();
+    scene->addChild(below, 1);
+    scene->addChild(above, 2);
+    listen(below, "below", true, false);
+    listen(above, "above", true, true);
+    tap({10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"began above", "ended above"}));
+}
+
+TEST_F(InputTest, NonSwallowingClaimLetsOthersClaimToo) {
+    Node* below = Node::create();
+    Node* above = Node::create();
+    scene->addChild(below, 1);
+    scene->addChild(above, 2);
+    listen(below, "below", true, false);
+    listen(above, "above", true, false);
+    tap({10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"began above", "began below", "ended above", "ended below"}));
+}
+
+TEST_F(InputTest, ChildWithNegativeZIsBehindItsParent) {
+    Node* parent = Node::create();
+    Node* behind = Node::create();
+    parent->addChild(behind, -1);
+    scene->addChild(parent);
+    listen(behind, "behind", false, false);
+    listen(parent, "parent", false, false);
+    tap({0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"began parent", "began behind"}));
+}
+
+TEST_F(InputTest, PausedOrDetachedNodesHearNothing) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    listen(n, "n", true, true);
+    n->pause();
+    tap({0, 0});
+    EXPECT_TRUE(log.empty());
+    n->resume();
+    RefPtr<Node> keep(n);
+    n->removeFromParent(false);
+    tap({0, 0});
+    EXPECT_TRUE(log.empty());
+    scene->addChild(n);
+    tap({0, 0});
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(InputTest, RemovingTheNodeInsideItsTouchCallbackIsSafe) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [](Touch*, Event*) { return true; };
+    l->onTouchEnded = [n](Touch*, Event*) { n->removeFromParent(true); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    tap({1, 1});
+    frames(1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(dispatcher()->listenerCount(), 0u);
+}
+
+TEST_F(InputTest, BackKeyGoesTopmostFirstAndCanBeStopped) {
+    Node* below = Node::create();
+    Node* above = Node::create();
+    scene->addChild(below, 1);
+    scene->addChild(above, 2);
+    for (auto [node, id, stop] : {std::tuple{below, "below", false}, std::tuple{above, "above", true}}) {
+        auto* k = EventListenerKeyboard::create();
+        std::string name = id;
+        bool stops = stop;
+        k->onKeyReleased = [this, name, stops](KeyCode key, Event* e) {
+            if (key != KeyCode::KEY_BACK) return;
+            log.push_back(name);
+            if (stops) e->stopPropagation();
+        };
+        dispatcher()->addEventListenerWithSceneGraphPriority(k, node);
+    }
+    dispatcher()->queueKey(KeyCode::KEY_BACK, false);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"above"}));
+}
+
+TEST_F(InputTest, TouchPointsAndEndWithoutBeganIgnored) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    Vec2 start, end;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [](Touch*, Event*) { return true; };
+    l->onTouchEnded = [&](Touch* t, Event*) {
+        start = t->getStartLocation();
+        end = t->getLocation();
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    dispatcher()->queueTouch(TouchPhase::Ended, 9, {5, 5});  // no began: dropped
+    dispatcher()->queueTouch(TouchPhase::Began, 2, {1, 2});
+    dispatcher()->queueTouch(TouchPhase::Moved, 2, {3, 4});
+    dispatcher()->queueTouch(TouchPhase::Ended, 2, {5, 6});
+    frames(1);
+    EXPECT_EQ(start, Vec2(1, 2));
+    EXPECT_EQ(end, Vec2(5, 6));
+    EXPECT_EQ(dispatcher()->activeTouchCount(), 0u);
+}
