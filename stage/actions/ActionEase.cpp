@@ -81,8 +81,6 @@ float elasticInOut(float t, float period) {
 
 ActionEase::ActionEase(ActionInterval* action) : ActionInterval(action->getDuration()), inner_(action) {}
 
-ActionEase::~ActionEase() = default;
-
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     inner_->startWithTarget(target);

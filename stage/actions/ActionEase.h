@@ -23,7 +23,6 @@ float elasticInOut(float t, float period);
 
 class ActionEase : public ActionInterval {
 public:
-    ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -33,7 +33,10 @@ struct Entry {
 // afterwards. Outside a pass removal is immediate, but dead entries are
 // compacted in batches so removing many targets stays linear.
 struct ActionManager::Impl {
+    static constexpr size_t kMaxSpare = 16384;
+
     std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::unique_ptr<Entry>> spare;  // dead entries kept for reuse
     std::unordered_map<const Node*, Entry*> index;
     std::vector<Action*> pendingRelease;
     size_t deadEntries = 0;
@@ -48,9 +51,16 @@ struct ActionManager::Impl {
     Entry* findOrCreate(Node* target, bool paused) {
         if (Entry* e = find(target)) return e;
         compactIfWorthIt();
-        auto e = std::make_unique<Entry>();
+        std::unique_ptr<Entry> e;
+        if (spare.empty()) {
+            e = std::make_unique<Entry>();
+        } else {
+            e = std::move(spare.back());
+            spare.pop_back();
+        }
         e->target = target;
         e->paused = paused;
+        e->alive = true;
         Entry* raw = e.get();
         entries.push_back(std::move(e));
         index.emplace(target, raw);
@@ -74,7 +84,15 @@ struct ActionManager::Impl {
     }
 
     void compact() {
-        std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
+        // Targets come and go every frame when actions are short: recycle.
+        auto keep = std::stable_partition(entries.begin(), entries.end(),
+                                          [](const std::unique_ptr<Entry>& e) { return e->alive; });
+        for (auto it = keep; it != entries.end(); ++it) {
+            if (spare.size() >= kMaxSpare) break;
+            (*it)->slots.clear();
+            spare.push_back(std::move(*it));
+        }
+        entries.erase(keep, entries.end());
         deadEntries = 0;
     }
 

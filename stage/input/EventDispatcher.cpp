@@ -129,7 +129,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     if (!listener || !node) return;
     listener->node_ = node;
     listener->fixedPriority_ = 0;
-    listener->paused_ = !node->isRunning();
+    listener->paused_ = !node->isRunning() || node->isPaused();
     impl_->add(listener);
 }
 

@@ -330,12 +330,14 @@ void Node::cleanup() {
 }
 
 void Node::pause() {
+    paused_ = true;
     director()->getScheduler()->pauseTarget(this);
     director()->getActionManager()->pauseTarget(this);
     director()->getEventDispatcher()->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
+    paused_ = false;
     director()->getScheduler()->resumeTarget(this);
     director()->getActionManager()->resumeTarget(this);
     director()->getEventDispatcher()->resumeEventListenersForTarget(this);
@@ -344,14 +346,14 @@ void Node::resume() {
 // ---------------------------------------------------------------- timers
 
 void Node::scheduleUpdate() {
-    director()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, !running_, this);
+    director()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, !running_ || paused_, this);
 }
 
 void Node::unscheduleUpdate() { director()->getScheduler()->unscheduleUpdate(this); }
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    director()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_, key, this);
+    director()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_ || paused_, key, this);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
@@ -376,7 +378,7 @@ bool Node::isScheduled(const std::string& key) const { return director()->getSch
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    director()->getActionManager()->addAction(action, this, !running_);
+    director()->getActionManager()->addAction(action, this, !running_ || paused_);
     return action;
 }
 

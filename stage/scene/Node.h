@@ -151,6 +151,7 @@ public:
     // Pauses / resumes this node's timers, actions and listeners (not its children's).
     void pause();
     void resume();
+    bool isPaused() const { return paused_; }
 
     // ---- timers (see Scheduler.h for the rules)
     // Calls update(dt) every frame.
@@ -217,6 +218,7 @@ private:
     bool ignoreAnchor_ = false;
     bool visible_ = true;
     bool running_ = false;
+    bool paused_ = false;
     mutable bool dirty_ = true;
     mutable AffineTransform toParent_;
 
