@@ -4,9 +4,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 
 #include "AppDelegate.h"
+#include "GameMain.h"
+#include "DesktopBridge.h"
+#include "Screenshot.h"
+#include "ScriptDriver.h"
+#include "Window.h"
 #include "stage/app/GLView.h"
+#include "stage/app/Host.h"
 #include "stage/base/Clock.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Director.h"
@@ -33,25 +40,55 @@ int runHost(const HostOptions& o) {
     else if (o.headless) Clock::pinEpoch(static_cast<double>(std::time(nullptr)));
 
     Director* director = Director::getInstance();
-    auto* view = GLView::create("Orlenbay", Size(static_cast<float>(o.width), static_cast<float>(o.height)));
+    int scriptErrors = 0;
+    // The window opens first, so the game launches with its frame size (the
+    // design size follows the window's aspect ratio).
+    // A driver script always runs headless, on the virtual clock.
+    const bool windowed = !o.headless && o.script.empty();
+    const int frameW = windowed && !o.sizeGiven ? 1136 : o.width;
+    const int frameH = windowed && !o.sizeGiven ? 640 : o.height;
+    Window window;
+    if (windowed && !window.open("Pizzeria", frameW, frameH)) return 1;
+    auto* view = GLView::create("Orlenbay", Size(static_cast<float>(frameW), static_cast<float>(frameH)));
     director->setOpenGLView(view);
 
-    AppDelegate app;
-    if (o.seed) app.setSeedOverride(*o.seed);
+    // The game's host calls; ExitGame ends the loop below.
+    DesktopBridge bridge;
+    Host::set(&bridge);
+
+    // The same start as the library's native entry: one application object.
+    gameNativeStart();
+    AppDelegate& app = *gameApplication();
+    app.setSeedOverride(o.seed);
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
         STAGE_LOG_ERROR("host", "the game did not start");
         return 1;
     }
-    if (!o.headless) {
-        STAGE_LOG_WARN("host", "no window in this build yet; running headless");
+    if (windowed) {
+        window.attach(view);
+        window.run(o.frames, [&bridge] { return bridge.quitRequested(); });
+        if (!o.screenshot.empty()) writeScreenshot(o.screenshot, window.getWidth(), window.getHeight());
+        window.close();
+    } else if (!o.script.empty()) {
+        director->setDrawEnabled(false);
+        ScriptDriver::setScreenshotHook(
+            [frameW, frameH](const std::string& file) { return writeScreenshot(file, frameW, frameH); });
+        ScriptDriver driver(std::cout, std::cerr);
+        scriptErrors = driver.runFile(o.script);
+        ScriptDriver::setScreenshotHook(nullptr);
+        if (!o.screenshot.empty()) writeScreenshot(o.screenshot, frameW, frameH);
+    } else {
+        const int frames = o.frames >= 0 ? o.frames : 600;
+        director->setDrawEnabled(false);
+        for (int i = 0; i < frames && director->getRunningScene() && !bridge.quitRequested(); ++i) director->mainLoop();
+        if (!o.screenshot.empty()) writeScreenshot(o.screenshot, frameW, frameH);
     }
-    const int frames = o.frames >= 0 ? o.frames : 600;
-    director->setDrawEnabled(false);
-    for (int i = 0; i < frames && director->getRunningScene(); ++i) director->mainLoop();
     KeyValueStore::getInstance()->flush();
     director->reset();
-    return 0;
+    Host::set(nullptr);
+    // A script line that could not be carried out fails the run.
+    return scriptErrors > 0 ? 3 : 0;
 }
 
 }  // namespace desktop

@@ -23,7 +23,7 @@ bool isDir(const std::string& path) {
 
 const char* usageText() {
     return "usage: pizzeria [--headless] [--frames N] [--script FILE] [--data DIR] [--res DIR] "
-           "[--seed N] [--epoch T] [--size WxH]";
+           "[--seed N] [--epoch T] [--size WxH] [--screenshot FILE]";
 }
 
 ParseResult parseHostOptions(const std::vector<std::string>& args) {
@@ -72,6 +72,9 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
                 !parseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
                 o.height > 8192)
                 return fail("--size needs WIDTHxHEIGHT, for example 1136x640");
+            o.sizeGiven = true;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
         } else {
             return fail("unknown option: " + a);
         }

@@ -15,6 +15,8 @@ struct HostOptions {
     std::optional<double> epoch;
     std::string script;       // driver script (headless)
     int width = 960, height = 640;
+    bool sizeGiven = false;   // --size was on the command line (the window defaults to 1136x640)
+    std::string screenshot;   // --screenshot FILE: the last frame as PNG
 };
 
 struct ParseResult {

@@ -1,7 +1,9 @@
 #pragma once
 // Input events: touches and keys.
+#include "stage/app/GLView.h"
 #include "stage/base/Geometry.h"
 #include "stage/base/Ref.h"
+#include "stage/scene/Director.h"
 
 namespace stage {
 
@@ -15,6 +17,16 @@ public:
     Vec2 getStartLocation() const { return start_; }
     Vec2 getDelta() const { return cur_ - prev_; }
     void moveTo(Vec2 p) { prev_ = cur_; cur_ = p; }
+
+    // The same points in the view's frame pixels (top-left origin, y down).
+    Vec2 getLocationInView() const { return toView(cur_); }
+    Vec2 getPreviousLocationInView() const { return toView(prev_); }
+    Vec2 getStartLocationInView() const { return toView(start_); }
+    static Vec2 toView(Vec2 design) {
+        const Director* d = Director::getInstance();
+        if (const GLView* view = d->getOpenGLView()) return view->designPointToFrame(design);
+        return Vec2(design.x, d->getWinSize().height - design.y);
+    }
 
 private:
     int id_;

@@ -1,0 +1,102 @@
+// Cost of drawing: one 960 x 640 frame of 200 sprites and 20 labels, and
+// erasing 100 circles into a render texture then counting its transparent
+// pixels (what the kitchen's rubbing steps do on every release).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "stage/base/Ref.h"
+#include "stage/render/Image.h"
+#include "stage/render/RenderContext.h"
+#include "stage/render/RenderTypes.h"
+#include "stage/render/Texture2D.h"
+#include "stage/render/TextureCache.h"
+#include "stage/scene/Director.h"
+#include "stage/scene/DrawNode.h"
+#include "stage/scene/Label.h"
+#include "stage/scene/RenderTexture.h"
+#include "stage/scene/Scene.h"
+#include "stage/scene/Sprite.h"
+
+namespace {
+
+using namespace stage;
+
+// A 96 x 96 picture: a shaded disc on transparency.
+Texture2D* benchTexture() {
+    RefPtr<Image> img = RefPtr<Image>::adopt(new Image());
+    img->initWithSize(96, 96);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const int dx = x - 48, dy = y - 48;
+            if (dx * dx + dy * dy < 46 * 46)
+                img->setPixel(x, y, Color4B(static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 160, 255));
+        }
+    return TextureCache::getInstance()->addImage(img.get(), "bench:disc");
+}
+
+void BM_Frame200Sprites20Labels(benchmark::State& state) {
+    Director::getInstance()->reset();
+    Texture2D* tex = benchTexture();
+    RefPtr<Scene> scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(240, 220, 180, 255), 960, 640));
+    for (int i = 0; i < 200; ++i) {
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setPosition(static_cast<float>(24 + (i % 20) * 48), static_cast<float>(32 + (i / 20) * 60));
+        s->setRotation(static_cast<float>(i * 7 % 360));
+        s->setScale(0.5f + static_cast<float>(i % 5) * 0.2f);
+        if (i % 4 == 0) s->setColor(Color3B(255, 200, 200));
+        if (i % 3 == 0) s->setOpacity(180);
+        scene->addChild(s);
+    }
+    for (int i = 0; i < 20; ++i) {
+        Label* l = Label::createWithTTF("Order " + std::to_string(i) + ": pepperoni", "", 22);
+        l->setPosition(static_cast<float>(120 + (i % 4) * 240), static_cast<float>(40 + (i / 4) * 120));
+        if (i % 2) l->enableOutline(Color4B(0, 0, 0, 255), 2);
+        scene->addChild(l);
+    }
+    RefPtr<Image> frame = RefPtr<Image>::adopt(new Image());
+    frame->initWithSize(960, 640);
+    for (auto _ : state) {
+        RenderContext::renderNodeTree(*frame, scene.get(), Rect(0, 0, 960, 640));
+        benchmark::DoNotOptimize(frame->getData());
+    }
+    scene = nullptr;
+    Director::getInstance()->reset();
+    TextureCache::destroyInstance();
+}
+BENCHMARK(BM_Frame200Sprites20Labels)->Unit(benchmark::kMillisecond);
+
+void BM_Erase100CirclesAndCount(benchmark::State& state) {
+    Director::getInstance()->reset();
+    RefPtr<RenderTexture> rt = RenderTexture::create(512, 512);
+    std::vector<RefPtr<DrawNode>> erasers;
+    for (int i = 0; i < 100; ++i) {
+        DrawNode* d = DrawNode::create();
+        d->drawSolidCircle(Vec2(0, 0), 24, 0, 20, Color4F(0, 0, 0, 0));
+        d->setBlendFunc(BlendFunc{GL_ONE, GL_ZERO});
+        d->setPosition(static_cast<float>(30 + (i % 10) * 50), static_cast<float>(30 + (i / 10) * 50));
+        erasers.emplace_back(d);
+    }
+    long transparent = 0;
+    for (auto _ : state) {
+        rt->beginWithClear(1, 1, 1, 1);
+        for (auto& e : erasers) rt->draw(e.get());
+        rt->end();
+        RefPtr<Image> img = RefPtr<Image>::adopt(rt->newImage(true));
+        transparent = 0;
+        const uint8_t* p = img->getData();
+        for (size_t i = 3; i < img->getDataLen(); i += 4) transparent += p[i] == 0;
+        benchmark::DoNotOptimize(transparent);
+    }
+    state.counters["transparent"] = static_cast<double>(transparent);
+    erasers.clear();
+    rt = nullptr;
+    Director::getInstance()->reset();
+}
+BENCHMARK(BM_Erase100CirclesAndCount)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,258 @@
+#include "ScriptDriver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "SceneDump.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/scene/Director.h"
+#include "stage/scene/Scene.h"
+#include "stage/storage/KeyValueStore.h"
+
+namespace desktop {
+namespace {
+
+ScriptDriver::ScreenshotHook& screenshotHook() {
+    static ScriptDriver::ScreenshotHook hook;
+    return hook;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool parseCount(const std::string& s, int& out) {
+    double d = 0;
+    if (!parseNumber(s, d) || d < 1 || d > 1e6 || d != std::floor(d)) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+bool effectivelyVisible(const stage::Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+// Draw order: children with negative z, the node, the other children.
+void collectInDrawOrder(stage::Node* n, const std::string& name, std::vector<stage::Node*>& out) {
+    const auto& kids = n->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(kids[i], name, out);
+    if (n->getName() == name) out.push_back(n);
+    for (; i < kids.size(); ++i) collectInDrawOrder(kids[i], name, out);
+}
+
+stage::Vec2 centreOf(const stage::Node* n) {
+    const stage::Rect box = n->getWorldBoundingBox();
+    return stage::Vec2(box.getMidX(), box.getMidY());
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+void ScriptDriver::setScreenshotHook(ScreenshotHook hook) { screenshotHook() = std::move(hook); }
+
+void ScriptDriver::setFormsProvider(std::function<std::vector<int>()> provider) {
+    SceneDump::setFormsProvider(std::move(provider));
+}
+
+std::vector<stage::Node*> ScriptDriver::findVisible(const std::string& name) {
+    std::vector<stage::Node*> found;
+    stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
+    if (!scene || name.empty()) return found;
+    collectInDrawOrder(scene, name, found);
+    std::vector<stage::Node*> visible;
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if (effectivelyVisible(*it)) visible.push_back(*it);
+    return visible;
+}
+
+int ScriptDriver::runFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        err_ << "script " << path << ": cannot be read\n";
+        return ++errors_;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return runText(text.str());
+}
+
+int ScriptDriver::runText(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) runLine(line, ++number);
+    return errors_;
+}
+
+bool ScriptDriver::fail(int line, const std::string& reason) {
+    err_ << "line " << line << ": " << reason << "\n";
+    ++errors_;
+    return false;
+}
+
+void ScriptDriver::frame() { stage::Director::getInstance()->advanceFrames(1); }
+
+void ScriptDriver::touch(int phase, float x, float y) {
+    stage::Director::getInstance()->getEventDispatcher()->queueTouch(static_cast<stage::TouchPhase>(phase), kTouchId,
+                                                                      stage::Vec2(x, y));
+    frame();
+}
+
+bool ScriptDriver::runLine(const std::string& rawLine, int n) {
+    const std::string line = rawLine.substr(0, rawLine.find('#'));
+    const std::vector<std::string> w = splitWords(line);
+    if (w.empty()) return true;
+    const std::string& cmd = w[0];
+    const size_t args = w.size() - 1;
+    auto usage = [&](const char* form) { return fail(n, std::string("usage: ") + form); };
+    auto number = [&](size_t i, double& out) { return parseNumber(w[i], out); };
+    auto findNode = [&](const std::string& name, int k, stage::Node*& out) {
+        const std::vector<stage::Node*> found = findVisible(name);
+        if (found.empty()) return fail(n, "no visible widget named " + name);
+        if (static_cast<size_t>(k) > found.size())
+            return fail(n, "only " + std::to_string(found.size()) + " visible widget" +
+                               (found.size() == 1 ? "" : "s") + " named " + name);
+        out = found[static_cast<size_t>(k - 1)];
+        return true;
+    };
+    const auto began = static_cast<int>(stage::TouchPhase::Began);
+    const auto moved = static_cast<int>(stage::TouchPhase::Moved);
+    const auto ended = static_cast<int>(stage::TouchPhase::Ended);
+    auto noTouchDown = [&]() {
+        if (touchDown_) return fail(n, "a touch is down (finish it with up)");
+        return true;
+    };
+    // Down at `from`, moves over `seconds` to `to`, up.
+    auto drag = [&](stage::Vec2 from, stage::Vec2 to, double seconds) {
+        touch(began, from.x, from.y);
+        const double interval = stage::Director::getInstance()->getAnimationInterval();
+        const long steps = std::max(1L, std::lround(seconds / interval));
+        for (long i = 1; i <= steps; ++i) {
+            const stage::Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+            touch(moved, p.x, p.y);
+        }
+        touch(ended, to.x, to.y);
+        return true;
+    };
+
+    if (cmd == "wait") {
+        double s = 0;
+        if (args != 1 || !number(1, s) || s < 0) return usage("wait SECONDS");
+        if (s > 0) stage::Director::getInstance()->advance(s);
+        return true;
+    }
+    if (cmd == "tap") {
+        int k = 1;
+        if (args < 1 || args > 2 || (args == 2 && !parseCount(w[2], k))) return usage("tap NAME [K]");
+        stage::Node* node = nullptr;
+        if (!noTouchDown() || !findNode(w[1], k, node)) return false;
+        const stage::Vec2 p = centreOf(node);
+        touch(began, p.x, p.y);
+        touch(ended, p.x, p.y);
+        return true;
+    }
+    if (cmd == "press") {
+        double s = 0;
+        if (args != 2 || !number(2, s) || s < 0) return usage("press NAME SECONDS");
+        stage::Node* node = nullptr;
+        if (!noTouchDown() || !findNode(w[1], 1, node)) return false;
+        const stage::Vec2 p = centreOf(node);
+        touch(began, p.x, p.y);
+        if (s > 0) stage::Director::getInstance()->advance(s);
+        touch(ended, p.x, p.y);
+        return true;
+    }
+    if (cmd == "drag") {
+        double x = 0, y = 0, s = kDefaultDragSeconds;
+        if ((args != 3 && args != 4) || !number(2, x) || !number(3, y) || (args == 4 && (!number(4, s) || s < 0)))
+            return usage("drag NAME X Y [SECONDS]");
+        stage::Node* node = nullptr;
+        if (!noTouchDown() || !findNode(w[1], 1, node)) return false;
+        return drag(centreOf(node), stage::Vec2(static_cast<float>(x), static_cast<float>(y)), s);
+    }
+    if (cmd == "drag-to") {
+        double s = kDefaultDragSeconds;
+        if ((args != 2 && args != 3) || (args == 3 && (!number(3, s) || s < 0)))
+            return usage("drag-to NAME TARGET [SECONDS]");
+        stage::Node* node = nullptr;
+        stage::Node* target = nullptr;
+        if (!noTouchDown() || !findNode(w[1], 1, node) || !findNode(w[2], 1, target)) return false;
+        return drag(centreOf(node), centreOf(target), s);
+    }
+    if (cmd == "down" || cmd == "move" || cmd == "up") {
+        double x = 0, y = 0;
+        if (args != 2 || !number(1, x) || !number(2, y)) return usage((cmd + " X Y").c_str());
+        if (cmd == "down") {
+            if (!noTouchDown()) return false;
+            touchDown_ = true;
+            touch(began, static_cast<float>(x), static_cast<float>(y));
+        } else {
+            if (!touchDown_) return fail(n, cmd + " without down");
+            if (cmd == "up") touchDown_ = false;
+            touch(cmd == "up" ? ended : moved, static_cast<float>(x), static_cast<float>(y));
+        }
+        return true;
+    }
+    if (cmd == "back") {
+        if (args != 0) return usage("back");
+        auto* input = stage::Director::getInstance()->getEventDispatcher();
+        input->queueKey(stage::KeyCode::KEY_BACK, true);
+        frame();
+        input->queueKey(stage::KeyCode::KEY_BACK, false);
+        frame();
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (args != 1) return usage("screenshot FILE");
+        if (!screenshotHook()) return fail(n, "screenshots need the renderer");
+        if (!screenshotHook()(w[1])) return fail(n, "screenshot " + w[1] + " could not be written");
+        return true;
+    }
+    if (cmd == "dump") {
+        if (args != 1) return usage("dump FILE|-");
+        const std::string json = SceneDump::toJson();
+        if (w[1] == "-") {
+            out_ << json;
+            out_.flush();
+            return true;
+        }
+        std::ofstream file(w[1], std::ios::binary | std::ios::trunc);
+        if (!file || !(file << json) || !file.flush()) return fail(n, "dump " + w[1] + " could not be written");
+        return true;
+    }
+    if (cmd == "save") {
+        if (args != 2 || (w[2] != "int" && w[2] != "bool" && w[2] != "float")) return usage("save KEY int|bool|float");
+        stage::KeyValueStore* store = stage::KeyValueStore::getInstance();
+        out_ << w[1] << "=";
+        if (w[2] == "int")
+            out_ << store->getIntegerForKey(w[1]);
+        else if (w[2] == "bool")
+            out_ << (store->getBoolForKey(w[1]) ? "true" : "false");
+        else
+            out_ << store->getFloatForKey(w[1]);
+        out_ << "\n";
+        out_.flush();
+        return true;
+    }
+    return fail(n, "unknown command " + cmd);
+}
+
+}  // namespace desktop

@@ -1,0 +1,70 @@
+#pragma once
+// The desktop window: an SDL2 window showing the software-rendered frame.
+//
+// The window draws the running scene after every frame (through the
+// director's render hook), maps the left mouse button to touch 1, Escape and
+// Backspace to the back key, follows resizes (the view's frame size), and
+// tells the application when it is minimised and restored. Closing the
+// window ends the loop with status 0.
+//
+// PIZZERIA_WINDOW_TEST=1 in the environment makes the loop click the centre
+// of the window on frame 10 (release on frame 12), log the touches it
+// delivers, and close itself after frame 30 (or the frame limit).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace stage {
+class GLView;
+class Scene;
+}  // namespace stage
+
+namespace desktop {
+
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False (and one log line) when no window can be opened, e.g. without a display.
+    bool open(const std::string& title, int width, int height);
+    // Attaches the view whose frame size follows the window, and the render hook.
+    void attach(stage::GLView* view);
+    // Steps frames in real time until the window closes, the game has no
+    // scene left, shouldQuit() says so, or maxFrames (-1: no limit) frames
+    // ran. Returns the exit status.
+    int run(int maxFrames, const std::function<bool()>& shouldQuit = nullptr);
+    void close();
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    uint64_t getFramesPresented() const { return presented_; }
+
+private:
+    void renderFrame(stage::Scene* scene);
+    bool makeFrameBuffer(int width, int height);
+    // Returns false when the loop should end.
+    bool pollEvents();
+    void injectTestEvents(uint64_t frame);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    cairo_surface_t* frame_ = nullptr;
+    stage::GLView* view_ = nullptr;  // retained
+    int width_ = 0, height_ = 0;
+    bool mouseDown_ = false;
+    bool minimised_ = false;
+    bool testMode_ = false;
+    bool sdlStarted_ = false;
+    uint64_t presented_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,450 @@
+#include "stage/anim/ParticleSystem.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <numbers>
+#include <set>
+
+#include "stage/base/Log.h"
+#include "stage/render/RenderContext.h"
+#include "stage/render/Texture2D.h"
+#include "stage/render/TextureCache.h"
+#include "stage/storage/FileUtils.h"
+
+namespace stage {
+namespace {
+
+constexpr const char* kTag = "particle";
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+// Systems are seeded in creation order so runs repeat exactly.
+uint32_t gSeedCounter = 0x2545F491u;
+
+// Logs a line once per (kind, file).
+bool firstReport(const std::string& kind, const std::string& file) {
+    static std::set<std::string> seen;
+    return seen.insert(kind + '\n' + file).second;
+}
+
+// The flat key -> text view of a particle plist's top dictionary.
+using PlistDict = std::map<std::string, std::string>;
+
+bool readPlistDict(const std::string& text, PlistDict& out, std::string& error) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
+    if (!res) {
+        error = res.description();
+        return false;
+    }
+    pugi::xml_node dict = doc.child("plist").child("dict");
+    if (!dict) dict = doc.child("dict");
+    if (!dict) {
+        error = "no top-level <dict>";
+        return false;
+    }
+    std::string key;
+    for (pugi::xml_node n = dict.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) continue;
+        std::string tag = n.name();
+        if (tag == "key") {
+            key = n.text().get();
+            continue;
+        }
+        if (key.empty()) continue;
+        if (tag == "true")
+            out[key] = "1";
+        else if (tag == "false")
+            out[key] = "0";
+        else if (tag == "real" || tag == "integer" || tag == "string")
+            out[key] = n.text().get();
+        key.clear();
+    }
+    return true;
+}
+
+float num(const PlistDict& d, const char* key, float fallback = 0.0f) {
+    auto it = d.find(key);
+    if (it == d.end() || it->second.empty()) return fallback;
+    char* end = nullptr;
+    float v = std::strtof(it->second.c_str(), &end);
+    if (end == it->second.c_str() || !std::isfinite(v)) return fallback;
+    return v;
+}
+
+bool has(const PlistDict& d, const char* key) { return d.count(key) != 0; }
+
+std::string text(const PlistDict& d, const char* key) {
+    auto it = d.find(key);
+    return it == d.end() ? std::string() : it->second;
+}
+
+Color4F color(const PlistDict& d, const std::string& prefix, const Color4F& fallback) {
+    return {num(d, (prefix + "Red").c_str(), fallback.r), num(d, (prefix + "Green").c_str(), fallback.g),
+            num(d, (prefix + "Blue").c_str(), fallback.b), num(d, (prefix + "Alpha").c_str(), fallback.a)};
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::~ParticleSystem() {
+    if (texture_) texture_->release();
+}
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    auto* ps = new ParticleSystem();
+    ps->initWithFile(plistFile);
+    ps->autorelease();
+    return ps;
+}
+
+ParticleSystem* ParticleSystem::createWithTotalParticles(int numberOfParticles) {
+    auto* ps = new ParticleSystem();
+    if (!ps->initWithTotalParticles(numberOfParticles)) {
+        ps->release();
+        return nullptr;
+    }
+    ps->autorelease();
+    return ps;
+}
+
+bool ParticleSystem::init() { return initWithTotalParticles(150); }
+
+bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
+    if (!Node::init()) return false;
+    setTotalParticles(numberOfParticles);
+    setRandomSeed(gSeedCounter);
+    gSeedCounter = gSeedCounter * 1664525u + 1013904223u;
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    scheduleUpdate();
+    return true;
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    initWithTotalParticles(0);
+    file_ = plistFile;
+    loaded_ = loadFile(plistFile);
+    if (!loaded_) {
+        // Nothing to emit: finished at once.
+        totalParticles_ = 0;
+        duration_ = 0;
+        active_ = false;
+    }
+    return true;
+}
+
+void ParticleSystem::setTotalParticles(int n) {
+    totalParticles_ = std::max(n, 0);
+    if (static_cast<int>(particles_.size()) > totalParticles_) particles_.resize(static_cast<size_t>(totalParticles_));
+    particles_.reserve(static_cast<size_t>(std::min(totalParticles_, 4096)));
+}
+
+void ParticleSystem::setRandomSeed(uint32_t seed) { rng_ = seed ? seed : 0x9E3779B9u; }
+
+float ParticleSystem::random11() {
+    // xorshift32
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
+}
+
+bool ParticleSystem::loadFile(const std::string& plistFile) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::string full = fu->fullPathForFilename(plistFile);
+    if (full.empty()) {
+        if (firstReport("missing", plistFile))
+            STAGE_LOG_WARN(kTag, "particle file not found: '%s' (the system stays empty)", plistFile.c_str());
+        return false;
+    }
+    std::string body = fu->getStringFromFile(full);
+    PlistDict d;
+    std::string error;
+    if (body.empty() || !readPlistDict(body, d, error)) {
+        if (firstReport("malformed", plistFile))
+            STAGE_LOG_WARN(kTag, "particle file '%s' is not a readable plist (%s); the system stays empty",
+                           plistFile.c_str(), body.empty() ? "empty" : error.c_str());
+        return false;
+    }
+
+    setTotalParticles(static_cast<int>(num(d, "maxParticles", 0)));
+    duration_ = num(d, "duration", DURATION_INFINITY);
+    if (duration_ < 0) duration_ = DURATION_INFINITY;
+    life_ = std::max(0.0f, num(d, "particleLifespan"));
+    lifeVar_ = num(d, "particleLifespanVariance");
+    if (has(d, "emissionRate"))
+        emissionRate_ = std::max(0.0f, num(d, "emissionRate"));
+    else
+        emissionRate_ = life_ > 0 ? static_cast<float>(totalParticles_) / life_ : static_cast<float>(totalParticles_);
+
+    angle_ = num(d, "angle");
+    angleVar_ = num(d, "angleVariance");
+    posVar_ = {num(d, "sourcePositionVariancex"), num(d, "sourcePositionVariancey")};
+    mode_ = static_cast<int>(num(d, "emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    if (has(d, "positionType")) {
+        int pt = static_cast<int>(num(d, "positionType"));
+        positionType_ = pt == 1 ? PositionType::RELATIVE : pt == 2 ? PositionType::GROUPED : PositionType::FREE;
+    }
+
+    gravity_ = {num(d, "gravityx"), num(d, "gravityy")};
+    speed_ = num(d, "speed");
+    speedVar_ = num(d, "speedVariance");
+    radialAccel_ = num(d, "radialAcceleration");
+    radialAccelVar_ = num(d, "radialAccelVariance");
+    tangentialAccel_ = num(d, "tangentialAcceleration");
+    tangentialAccelVar_ = num(d, "tangentialAccelVariance");
+
+    startRadius_ = num(d, "maxRadius");
+    startRadiusVar_ = num(d, "maxRadiusVariance");
+    endRadius_ = num(d, "minRadius");
+    endRadiusVar_ = num(d, "minRadiusVariance");
+    rotatePerSecond_ = num(d, "rotatePerSecond");
+    rotatePerSecondVar_ = num(d, "rotatePerSecondVariance");
+
+    startSize_ = num(d, "startParticleSize");
+    startSizeVar_ = num(d, "startParticleSizeVariance");
+    endSize_ = num(d, "finishParticleSize", START_SIZE_EQUAL_TO_END_SIZE);
+    endSizeVar_ = num(d, "finishParticleSizeVariance");
+    startSpin_ = num(d, "rotationStart");
+    startSpinVar_ = num(d, "rotationStartVariance");
+    endSpin_ = num(d, "rotationEnd", startSpin_);
+    endSpinVar_ = num(d, "rotationEndVariance");
+
+    startColor_ = color(d, "startColor", Color4F(1, 1, 1, 1));
+    startColorVar_ = color(d, "startColorVariance", Color4F(0, 0, 0, 0));
+    endColor_ = color(d, "finishColor", startColor_);
+    endColorVar_ = color(d, "finishColorVariance", Color4F(0, 0, 0, 0));
+
+    if (has(d, "blendFuncSource") || has(d, "blendFuncDestination")) {
+        blend_.src = static_cast<uint32_t>(num(d, "blendFuncSource", GL_ONE));
+        blend_.dst = static_cast<uint32_t>(num(d, "blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA));
+    }
+
+    // The picture: next to the plist, else through the search paths.
+    std::string tex = text(d, "textureFileName");
+    if (!tex.empty()) {
+        std::string path;
+        std::string beside = directoryOf(full) + tex;
+        if (!FileUtils::isAbsolutePath(tex) && fu->isFileExist(beside))
+            path = beside;
+        else if (fu->isFileExist(tex))
+            path = tex;
+        if (!path.empty()) setTexture(TextureCache::getInstance()->addImage(path));
+        if (!texture_ && firstReport("texture", plistFile))
+            STAGE_LOG_WARN(kTag, "texture '%s' of particle file '%s' not found; drawing round dots", tex.c_str(),
+                           plistFile.c_str());
+    }
+    if (!texture_ && !text(d, "textureImageData").empty() && firstReport("embedded", plistFile))
+        STAGE_LOG_INFO(kTag, "particle file '%s': embedded texture data is not read; drawing round dots",
+                       plistFile.c_str());
+    return true;
+}
+
+// ---------------------------------------------------------------- control
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    elapsed_ = duration_ >= 0 ? duration_ : elapsed_;
+    emitCounter_ = 0;
+}
+
+void ParticleSystem::resetSystem() {
+    active_ = loaded_ || totalParticles_ > 0;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    particles_.clear();
+}
+
+void ParticleSystem::setTexture(Texture2D* texture) {
+    if (texture == texture_) return;
+    if (texture) texture->retain();
+    if (texture_) texture_->release();
+    texture_ = texture;
+}
+
+void ParticleSystem::setBlendAdditive(bool additive) {
+    blend_ = additive ? BlendFunc{blend_.src == GL_SRC_ALPHA ? GL_SRC_ALPHA : GL_ONE, GL_ONE}
+                      : BlendFunc::ALPHA_PREMULTIPLIED;
+}
+
+// ---------------------------------------------------------------- simulation
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    // cleanup() drops the update; a system added again needs it back.
+    scheduleUpdate();
+}
+
+void ParticleSystem::emitOne() {
+    Particle p;
+    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * random11());
+    p.pos = {posVar_.x * random11(), posVar_.y * random11()};
+
+    auto channel = [this](float base, float var) { return clamp01(base + var * random11()); };
+    Color4F start{channel(startColor_.r, startColorVar_.r), channel(startColor_.g, startColorVar_.g),
+                  channel(startColor_.b, startColorVar_.b), channel(startColor_.a, startColorVar_.a)};
+    Color4F end{channel(endColor_.r, endColorVar_.r), channel(endColor_.g, endColorVar_.g),
+                channel(endColor_.b, endColorVar_.b), channel(endColor_.a, endColorVar_.a)};
+    p.color = start;
+    const float life = p.timeToLive > 0 ? p.timeToLive : 1.0f;
+    p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
+                    (end.a - start.a) / life};
+
+    float startSize = std::max(0.0f, startSize_ + startSizeVar_ * random11());
+    p.size = startSize;
+    if (endSize_ != START_SIZE_EQUAL_TO_END_SIZE) {
+        float endSize = std::max(0.0f, endSize_ + endSizeVar_ * random11());
+        p.deltaSize = (endSize - startSize) / life;
+    }
+    float startSpin = startSpin_ + startSpinVar_ * random11();
+    float endSpin = endSpin_ + endSpinVar_ * random11();
+    p.rotation = startSpin;
+    p.deltaRotation = (endSpin - startSpin) / life;
+
+    switch (positionType_) {
+        case PositionType::FREE: p.origin = convertToWorldSpace(Vec2::ZERO); break;
+        case PositionType::RELATIVE: p.origin = getPosition(); break;
+        case PositionType::GROUPED: break;
+    }
+
+    const float a = (angle_ + angleVar_ * random11()) * kDegToRad;
+    if (mode_ == Mode::GRAVITY) {
+        const float s = speed_ + speedVar_ * random11();
+        p.dir = Vec2(std::cos(a), std::sin(a)) * s;
+        p.radialAccel = radialAccel_ + radialAccelVar_ * random11();
+        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * random11();
+    } else {
+        const float startRadius = startRadius_ + startRadiusVar_ * random11();
+        const float endRadius = endRadius_ == START_RADIUS_EQUAL_TO_END_RADIUS
+                                    ? startRadius
+                                    : endRadius_ + endRadiusVar_ * random11();
+        p.radius = startRadius;
+        p.deltaRadius = (endRadius - startRadius) / life;
+        p.angle = a;
+        p.degreesPerSecond = (rotatePerSecond_ + rotatePerSecondVar_ * random11()) * kDegToRad;
+        p.pos += Vec2(std::cos(a), std::sin(a)) * startRadius;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+    if (dt < 0) dt = 0;
+    if (active_ && emissionRate_ > 0) {
+        const float interval = 1.0f / emissionRate_;
+        if (static_cast<int>(particles_.size()) < totalParticles_) emitCounter_ += dt;
+        while (static_cast<int>(particles_.size()) < totalParticles_ && emitCounter_ > 0 &&
+               emitCounter_ + 1e-6f >= interval) {
+            emitOne();
+            emitCounter_ -= interval;
+        }
+        if (static_cast<int>(particles_.size()) >= totalParticles_) emitCounter_ = 0;
+    }
+    if (active_) {
+        elapsed_ += dt;
+        if (duration_ >= 0 && elapsed_ + 1e-6f >= duration_) stopSystem();
+    }
+
+    size_t kept = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0) continue;
+        if (mode_ == Mode::GRAVITY) {
+            Vec2 radial;
+            const float len = p.pos.length();
+            if (len > 0) radial = p.pos / len;
+            Vec2 tangential(-radial.y, radial.x);
+            Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity_;
+            p.dir += accel * dt;
+            p.pos += p.dir * dt;
+        } else {
+            p.angle += p.degreesPerSecond * dt;
+            p.radius += p.deltaRadius * dt;
+            p.pos = Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+        }
+        p.color.r = clamp01(p.color.r + p.deltaColor.r * dt);
+        p.color.g = clamp01(p.color.g + p.deltaColor.g * dt);
+        p.color.b = clamp01(p.color.b + p.deltaColor.b * dt);
+        p.color.a = clamp01(p.color.a + p.deltaColor.a * dt);
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        if (kept != i) particles_[kept] = p;
+        ++kept;
+    }
+    particles_.resize(kept);
+
+    if (autoRemove_ && isFinished() && getParent()) {
+        unscheduleUpdate();
+        removeFromParent(true);
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
+    if (particles_.empty()) return;
+    // The linear part of the node's transform scales and turns every particle.
+    AffineTransform linear = nodeToWorld;
+    linear.tx = linear.ty = 0;
+    AffineTransform parentToWorld;
+    if (positionType_ == PositionType::RELATIVE)
+        parentToWorld = getNodeToParentTransform().inverse().then(nodeToWorld);
+    AffineTransform toParentLinear = getNodeToParentTransform();
+    toParentLinear.tx = toParentLinear.ty = 0;
+
+    const Color3B tint = getDisplayedColor();
+    const float nodeOpacity = getDisplayedOpacity() / 255.0f;
+    ctx.pushBlendFunc(blend_);
+    for (const Particle& p : particles_) {
+        if (p.size <= 0 || p.color.a <= 0) continue;
+        Vec2 center;
+        switch (positionType_) {
+            case PositionType::FREE: center = p.origin + linear.apply(p.pos); break;
+            case PositionType::RELATIVE: center = parentToWorld.apply(p.origin + toParentLinear.apply(p.pos)); break;
+            case PositionType::GROUPED: center = nodeToWorld.apply(p.pos); break;
+        }
+        // Particle space: centred, turned clockwise by its spin, then the node's linear part.
+        const float r = p.rotation * kDegToRad;
+        AffineTransform spin{std::cos(r), -std::sin(r), std::sin(r), std::cos(r), 0, 0};
+        AffineTransform t = spin.then(linear);
+        t.tx = center.x;
+        t.ty = center.y;
+
+        const float half = p.size / 2;
+        if (texture_) {
+            TextureQuad q;
+            q.texture = texture_;
+            q.texRect = Rect(0, 0, static_cast<float>(texture_->getPixelsWide()),
+                             static_cast<float>(texture_->getPixelsHigh()));
+            q.dest = Rect(-half, -half, p.size, p.size);
+            q.color = Color3B(static_cast<uint8_t>(std::lround(p.color.r * tint.r)),
+                              static_cast<uint8_t>(std::lround(p.color.g * tint.g)),
+                              static_cast<uint8_t>(std::lround(p.color.b * tint.b)));
+            q.opacity = static_cast<uint8_t>(std::lround(clamp01(p.color.a * nodeOpacity) * 255));
+            ctx.drawTexture(t, q);
+        } else {
+            // Soft dot: three discs whose alphas add up towards the centre.
+            Color4F c{p.color.r * tint.r / 255.0f, p.color.g * tint.g / 255.0f, p.color.b * tint.b / 255.0f,
+                      p.color.a * nodeOpacity / 3.0f};
+            ctx.fillCircle(t, Vec2::ZERO, half, c);
+            ctx.fillCircle(t, Vec2::ZERO, half * 0.7f, c);
+            ctx.fillCircle(t, Vec2::ZERO, half * 0.4f, c);
+        }
+    }
+    ctx.popBlendFunc();
+}
+
+}  // namespace stage

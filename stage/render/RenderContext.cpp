@@ -1,0 +1,500 @@
+#include "stage/render/RenderContext.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "stage/app/GLView.h"
+#include "stage/base/Log.h"
+#include "stage/render/FontFace.h"
+#include "stage/render/Image.h"
+#include "stage/render/TextLayout.h"
+#include "stage/render/Texture2D.h"
+#include "stage/scene/Director.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/Scene.h"
+
+namespace stage {
+namespace {
+
+constexpr const char* kTag = "Render";
+
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+bool invertible(const AffineTransform& t) {
+    const double det = static_cast<double>(t.a) * t.d - static_cast<double>(t.b) * t.c;
+    return std::isfinite(det) && std::fabs(det) > 1e-12 && std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+enum class BlendKind { Over, Add, Replace, EraseBySource, Multiply, Nothing };
+
+BlendKind classify(const BlendFunc& b) {
+    if (b.src == GL_ZERO && b.dst == GL_ONE) return BlendKind::Nothing;
+    if (b.src == GL_ONE && b.dst == GL_ZERO) return BlendKind::Replace;
+    if ((b.src == GL_ONE || b.src == GL_SRC_ALPHA) && b.dst == GL_ONE) return BlendKind::Add;
+    if (b.src == GL_ZERO && b.dst == GL_ONE_MINUS_SRC_ALPHA) return BlendKind::EraseBySource;
+    if (b.src == GL_DST_COLOR && (b.dst == GL_ONE_MINUS_SRC_ALPHA || b.dst == GL_ZERO)) return BlendKind::Multiply;
+    return BlendKind::Over;
+}
+
+// Straight RGBA rows from a premultiplied ARGB32 surface.
+void surfaceToImage(cairo_surface_t* s, Image& out) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    if (out.getWidth() != w || out.getHeight() != h || out.hasPremultipliedAlpha()) out.initWithSize(w, h);
+    uint8_t* dst = out.getData();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x, dst += 4) {
+            uint32_t p = row[x];
+            unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (a != 0 && a != 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            dst[0] = static_cast<uint8_t>(r); dst[1] = static_cast<uint8_t>(g);
+            dst[2] = static_cast<uint8_t>(b); dst[3] = static_cast<uint8_t>(a);
+        }
+    }
+}
+
+cairo_font_options_t* textOptions() {
+    static cairo_font_options_t* o = [] {
+        cairo_font_options_t* f = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(f, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(f, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(f, CAIRO_ANTIALIAS_GRAY);
+        return f;
+    }();
+    return o;
+}
+
+}  // namespace
+
+RenderContext::RenderContext(cairo_surface_t* surface, const Rect& worldView, const Rect& viewport)
+    : surface_(surface), view_(worldView) {
+    width_ = cairo_image_surface_get_width(surface);
+    height_ = cairo_image_surface_get_height(surface);
+    viewport_ = (viewport.size.width > 0 && viewport.size.height > 0)
+                    ? viewport
+                    : Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
+    const float vw = view_.size.width > 0 ? view_.size.width : 1;
+    const float vh = view_.size.height > 0 ? view_.size.height : 1;
+    const float sx = viewport_.size.width / vw, sy = viewport_.size.height / vh;
+    worldToDevice_ = AffineTransform{sx, 0, 0, -sy, viewport_.origin.x - view_.origin.x * sx,
+                                     viewport_.origin.y + viewport_.size.height + view_.origin.y * sy};
+    cr_ = cairo_create(surface);
+    cairo_rectangle(cr_, viewport_.origin.x, viewport_.origin.y, viewport_.size.width, viewport_.size.height);
+    cairo_clip(cr_);
+    cairo_set_font_options(cr_, textOptions());
+    blend_.push_back(BlendFunc::ALPHA_PREMULTIPLIED);
+    applyBlend();
+}
+
+RenderContext::~RenderContext() {
+    while (!clips_.empty()) popClip();
+    cairo_destroy(cr_);
+    cairo_surface_flush(surface_);
+}
+
+// ---------------------------------------------------------------- state
+
+void RenderContext::pushBlendFunc(const BlendFunc& blend) {
+    blend_.push_back(blend);
+    applyBlend();
+}
+
+void RenderContext::popBlendFunc() {
+    if (blend_.size() > 1) blend_.pop_back();
+    applyBlend();
+}
+
+void RenderContext::applyBlend() {
+    cairo_antialias_t aa = CAIRO_ANTIALIAS_DEFAULT;
+    cairo_operator_t op = CAIRO_OPERATOR_OVER;
+    switch (classify(blend_.back())) {
+        case BlendKind::Over: op = CAIRO_OPERATOR_OVER; break;
+        case BlendKind::Add: op = CAIRO_OPERATOR_ADD; break;
+        // Whole pixels: a replaced edge is either replaced or kept.
+        case BlendKind::Replace: op = CAIRO_OPERATOR_SOURCE; aa = CAIRO_ANTIALIAS_NONE; break;
+        case BlendKind::EraseBySource: op = CAIRO_OPERATOR_DEST_OUT; break;
+        case BlendKind::Multiply: op = CAIRO_OPERATOR_MULTIPLY; break;
+        case BlendKind::Nothing: op = CAIRO_OPERATOR_DEST; break;
+    }
+    cairo_set_operator(cr_, op);
+    cairo_set_antialias(cr_, aa);
+}
+
+void RenderContext::setSourceColor(const Color4F& c) {
+    cairo_set_source_rgba(cr_, std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
+                          std::clamp(c.a, 0.f, 1.f));
+}
+
+void RenderContext::setTransform(const AffineTransform& nodeToWorld) {
+    cairo_matrix_t m = toCairo(nodeToWorld.then(worldToDevice_));
+    cairo_set_matrix(cr_, &m);
+}
+
+// ---------------------------------------------------------------- shapes
+
+void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const TextureQuad& q) {
+    drawTexture(nodeToWorld, q, nullptr, 0);
+}
+
+void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const TextureQuad& q, const Vec2* clip,
+                                size_t clipCount) {
+    if (clip && clipCount < 3) return;
+    if (!q.texture || !q.texture->getSurface() || q.opacity == 0) return;
+    if (q.dest.size.width <= 0 || q.dest.size.height <= 0) return;
+    const AffineTransform toDevice = nodeToWorld.then(worldToDevice_);
+    if (!invertible(toDevice)) return;
+
+    // The stored region in the texture (turned regions are stored w/h swapped).
+    const float upW = q.texRect.size.width, upH = q.texRect.size.height;
+    const float storedW = q.rotated ? upH : upW, storedH = q.rotated ? upW : upH;
+    int sx = static_cast<int>(std::lround(q.texRect.origin.x));
+    int sy = static_cast<int>(std::lround(q.texRect.origin.y));
+    int sw = static_cast<int>(std::lround(storedW)), sh = static_cast<int>(std::lround(storedH));
+    const int tw = q.texture->getPixelsWide(), th = q.texture->getPixelsHigh();
+    sx = std::clamp(sx, 0, tw);
+    sy = std::clamp(sy, 0, th);
+    sw = std::clamp(sw, 0, tw - sx);
+    sh = std::clamp(sh, 0, th - sy);
+    if (sw <= 0 || sh <= 0) return;
+
+    cairo_surface_t* src = nullptr;
+    bool ownSrc = false;
+    if (!(q.color == Color3B::WHITE)) {
+        src = q.texture->getTintedSurface(q.color, sx, sy, sw, sh);
+    } else if (sx == 0 && sy == 0 && sw == tw && sh == th) {
+        src = q.texture->getSurface();
+    } else {
+        src = cairo_surface_create_for_rectangle(q.texture->getSurface(), sx, sy, sw, sh);
+        ownSrc = true;
+    }
+    if (!src) return;
+
+    const float dx = q.dest.origin.x, dy = q.dest.origin.y, dw = q.dest.size.width, dh = q.dest.size.height;
+    AffineTransform toSource;
+    if (q.repeat && !q.rotated) {
+        // One source pixel per node unit, tiles from the top-left corner.
+        AffineTransform t{1, 0, 0, -1, -dx, dy + dh};
+        if (q.flipX) t = t.then(AffineTransform{-1, 0, 0, 1, static_cast<float>(sw), 0});
+        if (q.flipY) t = t.then(AffineTransform{1, 0, 0, -1, 0, static_cast<float>(sh)});
+        toSource = t;
+    } else {
+        // Node -> unit square (s right, t up), flips, then into the stored region.
+        AffineTransform n{1 / dw, 0, 0, 1 / dh, -dx / dw, -dy / dh};
+        if (q.flipX) n = n.then(AffineTransform{-1, 0, 0, 1, 1, 0});
+        if (q.flipY) n = n.then(AffineTransform{1, 0, 0, -1, 0, 1});
+        const float W = static_cast<float>(q.rotated ? sh : sw), H = static_cast<float>(q.rotated ? sw : sh);
+        AffineTransform r = q.rotated ? AffineTransform{0, W, H, 0, 0, 0} : AffineTransform{W, 0, 0, -H, 0, H};
+        toSource = n.then(r);
+    }
+
+    cairo_save(cr_);
+    cairo_matrix_t m = toCairo(toDevice);
+    cairo_set_matrix(cr_, &m);
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
+    cairo_matrix_t pm = toCairo(toSource);
+    cairo_pattern_set_matrix(pat, &pm);
+    // Painting a pattern that ends at the picture's edges is much cheaper in
+    // pixman than filling a turned rectangle; the replace blend is unbounded
+    // in cairo, so it (and tiling) fills the rectangle instead.
+    const bool fillRect = q.repeat || cairo_get_operator(cr_) == CAIRO_OPERATOR_SOURCE;
+    cairo_pattern_set_extend(pat, q.repeat ? CAIRO_EXTEND_REPEAT : fillRect ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_pattern_set_filter(pat, q.filter == TextureFilter::NEAREST ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    cairo_set_source(cr_, pat);
+    if (clip) {
+        cairo_new_path(cr_);
+        cairo_move_to(cr_, clip[0].x, clip[0].y);
+        for (size_t i = 1; i < clipCount; ++i) cairo_line_to(cr_, clip[i].x, clip[i].y);
+        cairo_close_path(cr_);
+        cairo_clip(cr_);
+    }
+    if (fillRect) {
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, dx, dy, dw, dh);
+        if (q.opacity == 255) {
+            cairo_fill(cr_);
+        } else {
+            cairo_clip(cr_);
+            cairo_paint_with_alpha(cr_, q.opacity / 255.0);
+        }
+    } else if (q.opacity == 255) {
+        cairo_paint(cr_);
+    } else {
+        cairo_paint_with_alpha(cr_, q.opacity / 255.0);
+    }
+    cairo_pattern_destroy(pat);
+    cairo_restore(cr_);
+    if (ownSrc) cairo_surface_destroy(src);
+}
+
+void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& r, const Color4F& color) {
+    const Vec2 pts[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
+                         {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+    drawPolygon(nodeToWorld, pts, 4, color);
+}
+
+void RenderContext::drawPolygon(const AffineTransform& nodeToWorld, const Vec2* points, size_t count,
+                                const Color4F& fill, float borderWidth, const Color4F& border) {
+    if (!points || count < 3) return;
+    const AffineTransform toDevice = nodeToWorld.then(worldToDevice_);
+    if (!invertible(toDevice)) return;
+    cairo_save(cr_);
+    setTransform(nodeToWorld);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, points[0].x, points[0].y);
+    for (size_t i = 1; i < count; ++i) cairo_line_to(cr_, points[i].x, points[i].y);
+    cairo_close_path(cr_);
+    setSourceColor(fill);
+    if (borderWidth > 0) {
+        cairo_fill_preserve(cr_);
+        cairo_set_line_width(cr_, borderWidth);
+        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+        setSourceColor(border);
+        cairo_stroke(cr_);
+    } else {
+        cairo_fill(cr_);
+    }
+    cairo_restore(cr_);
+}
+
+void RenderContext::strokePolyline(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, bool closed,
+                                   float width, const Color4F& color) {
+    if (!points || count < 2 || width <= 0) return;
+    if (!invertible(nodeToWorld.then(worldToDevice_))) return;
+    cairo_save(cr_);
+    setTransform(nodeToWorld);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, points[0].x, points[0].y);
+    for (size_t i = 1; i < count; ++i) cairo_line_to(cr_, points[i].x, points[i].y);
+    if (closed) cairo_close_path(cr_);
+    cairo_set_line_width(cr_, width);
+    setSourceColor(color);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+}
+
+void RenderContext::fillCircle(const AffineTransform& nodeToWorld, const Vec2& center, float radius,
+                               const Color4F& color) {
+    if (radius <= 0) return;
+    if (!invertible(nodeToWorld.then(worldToDevice_))) return;
+    cairo_save(cr_);
+    setTransform(nodeToWorld);
+    cairo_new_path(cr_);
+    cairo_arc(cr_, center.x, center.y, radius, 0, 2 * M_PI);
+    cairo_close_path(cr_);
+    setSourceColor(color);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void RenderContext::drawSegment(const AffineTransform& nodeToWorld, const Vec2& from, const Vec2& to, float radius,
+                                const Color4F& color) {
+    if (radius <= 0) return;
+    if (!invertible(nodeToWorld.then(worldToDevice_))) return;
+    cairo_save(cr_);
+    setTransform(nodeToWorld);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, from.x, from.y);
+    cairo_line_to(cr_, to.x, to.y);
+    cairo_set_line_width(cr_, radius * 2);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    setSourceColor(color);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+}
+
+void RenderContext::drawText(const AffineTransform& nodeToWorld, const TextLayout& layout, const Vec2& origin,
+                             const Color4F& color, float outlineWidth, const Color4F& outline) {
+    if (layout.getLines().empty() || !layout.getFace()) return;
+    if (!invertible(nodeToWorld.then(worldToDevice_))) return;
+    cairo_save(cr_);
+    setTransform(nodeToWorld);
+    // Text space: y down from the top of the laid-out box.
+    cairo_translate(cr_, origin.x, origin.y + layout.getSize().height);
+    cairo_scale(cr_, 1, -1);
+    cairo_set_font_face(cr_, layout.getFace()->cairoFace());
+    cairo_set_font_size(cr_, layout.getFontSize());
+    const float lh = layout.getLineHeight();
+    // Centre the font's own box in each line.
+    const float baseline0 = (lh - (layout.getAscent() + layout.getDescent())) / 2 + layout.getAscent();
+    float y = baseline0;
+    for (const auto& line : layout.getLines()) {
+        if (!line.text.empty()) {
+            cairo_new_path(cr_);
+            cairo_move_to(cr_, line.x, y);
+            if (outlineWidth > 0) {
+                cairo_text_path(cr_, line.text.c_str());
+                setSourceColor(outline);
+                cairo_set_line_width(cr_, outlineWidth * 2);
+                cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke_preserve(cr_);
+                setSourceColor(color);
+                cairo_fill(cr_);
+            } else {
+                setSourceColor(color);
+                cairo_show_text(cr_, line.text.c_str());
+            }
+        }
+        y += lh;
+    }
+    cairo_restore(cr_);
+}
+
+void RenderContext::drawPlaceholder(const AffineTransform& nodeToWorld, const Size& size, const std::string& caption,
+                                    uint8_t opacity) {
+    if (size.width <= 0 || size.height <= 0 || opacity == 0) return;
+    const float a = opacity / 255.f;
+    fillRect(nodeToWorld, Rect(0, 0, size.width, size.height), Color4F(0.55f, 0.55f, 0.6f, 0.75f * a));
+    const Vec2 box[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+    strokePolyline(nodeToWorld, box, 4, true, 2, Color4F(0.9f, 0.2f, 0.6f, a));
+    const Vec2 d1[2] = {{0, 0}, {size.width, size.height}};
+    const Vec2 d2[2] = {{0, size.height}, {size.width, 0}};
+    strokePolyline(nodeToWorld, d1, 2, false, 1, Color4F(0.9f, 0.2f, 0.6f, 0.5f * a));
+    strokePolyline(nodeToWorld, d2, 2, false, 1, Color4F(0.9f, 0.2f, 0.6f, 0.5f * a));
+    if (caption.empty()) return;
+    // The file name without folders, small enough to fit the width.
+    std::string name = caption;
+    size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos && slash + 1 < name.size()) name = name.substr(slash + 1);
+    float fontSize = std::clamp(size.height / 5, 6.f, 18.f);
+    TextLayout layout;
+    layout.layout(name, "", fontSize, size.width, TextHAlignment::CENTER, true);
+    if (layout.getSize().height > size.height) return;
+    drawText(nodeToWorld, layout, Vec2((size.width - std::max(size.width, layout.getSize().width)) / 2,
+                                       (size.height - layout.getSize().height) / 2),
+             Color4F(1, 1, 1, a));
+}
+
+// ---------------------------------------------------------------- clipping
+
+void RenderContext::pushClip(Node* stencil, const AffineTransform& stencilParentToWorld, float alphaThreshold,
+                             bool inverted) {
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    if (stencil) {
+        RenderContext sub(mask, view_, viewport_);
+        stencil->visit(sub, stencilParentToWorld);
+    }
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    const unsigned limit = alphaThreshold >= 1 ? 0u
+                           : alphaThreshold <= 0 ? 0u
+                                                 : static_cast<unsigned>(std::floor(alphaThreshold * 255.f));
+    for (int y = 0; y < height_; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width_; ++x) {
+            const bool in = (row[x] >> 24) > limit;
+            row[x] = (in != inverted) ? 0xff000000u : 0u;
+        }
+    }
+    cairo_surface_mark_dirty(mask);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_push_group(cr_);
+    clips_.push_back(Clip{mask});
+    applyBlend();
+}
+
+void RenderContext::popClip() {
+    if (clips_.empty()) return;
+    Clip c = clips_.back();
+    clips_.pop_back();
+    cairo_pop_group_to_source(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_mask_surface(cr_, c.mask, 0, 0);
+    cairo_restore(cr_);
+    cairo_surface_destroy(c.mask);
+    applyBlend();
+}
+
+// ---------------------------------------------------------------- entry points
+
+void RenderContext::renderNodeTree(Image& target, Node* root, Rect worldView) {
+    if (target.isEmpty()) return;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.getWidth(), target.getHeight());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        STAGE_LOG_ERROR(kTag, "cannot make a %d x %d frame", target.getWidth(), target.getHeight());
+        cairo_surface_destroy(s);
+        return;
+    }
+    if (root) {
+        RenderContext ctx(s, worldView);
+        root->visit(ctx, AffineTransform::identity());
+    }
+    surfaceToImage(s, target);
+    cairo_surface_destroy(s);
+}
+
+void RenderContext::renderNodeTree(Texture2D* target, Node* root, const AffineTransform& parentToWorld) {
+    if (!target || !target->getSurface() || !root) return;
+    {
+        RenderContext ctx(target->getSurface(),
+                          Rect(0, 0, static_cast<float>(target->getPixelsWide()),
+                               static_cast<float>(target->getPixelsHigh())));
+        root->visit(ctx, parentToWorld);
+    }
+    target->markDirty();
+}
+
+void RenderContext::renderScene(cairo_surface_t* frame, Scene* scene, const GLView* view) {
+    if (!frame) return;
+    cairo_t* cr = cairo_create(frame);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    if (!scene) return;
+    Rect viewport = Rect::ZERO;
+    Size design = Director::getInstance()->getWinSize();
+    if (view) {
+        viewport = view->getViewportRect();
+        if (view->hasDesignResolution()) design = view->getDesignResolutionSize();
+        else design = view->getFrameSize();
+    }
+    RenderContext ctx(frame, Rect(0, 0, design.width, design.height), viewport);
+    scene->visit(ctx, AffineTransform::identity());
+}
+
+bool captureScene(const std::string& pngPath, int width, int height) {
+    Director* d = Director::getInstance();
+    Scene* scene = d->getRunningScene();
+    if (!scene) {
+        STAGE_LOG_ERROR(kTag, "screenshot %s: no running scene", pngPath.c_str());
+        return false;
+    }
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        STAGE_LOG_ERROR(kTag, "screenshot %s: bad size %d x %d", pngPath.c_str(), width, height);
+        return false;
+    }
+    RefPtr<GLView> view = GLView::create("capture", Size(static_cast<float>(width), static_cast<float>(height)));
+    Size design = d->getWinSize();
+    ResolutionPolicy policy = d->getOpenGLView() ? d->getOpenGLView()->getResolutionPolicy() : ResolutionPolicy::SHOW_ALL;
+    view->setDesignResolutionSize(design.width, design.height, policy);
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(frame);
+        STAGE_LOG_ERROR(kTag, "screenshot %s: cannot make the frame", pngPath.c_str());
+        return false;
+    }
+    RenderContext::renderScene(frame, scene, view.get());
+    Image img;
+    surfaceToImage(frame, img);
+    cairo_surface_destroy(frame);
+    return img.saveToPNG(pngPath, true);
+}
+
+}  // namespace stage

@@ -1,0 +1,136 @@
+#pragma once
+// The software renderer: a cairo context drawing into a premultiplied ARGB32
+// surface that shows a rectangle of the world.
+//
+// World coordinates are y-up; world point (view.x, view.y) is the bottom-left
+// corner of the viewport's bottom-left pixel. Node::visit walks the tree and
+// calls draw(ctx, nodeToWorld) on each node; nodes draw through the calls
+// below, passing their node-to-world transform and their node-space shapes.
+// Pictures are addressed by texture rectangles in pixels with a top-left
+// origin, as they are stored.
+//
+// Blend state, filtering and clipping are stacks: a node that changes one
+// restores it before returning.
+#include <string>
+#include <vector>
+
+#include "stage/base/Color.h"
+#include "stage/base/Geometry.h"
+#include "stage/render/RenderTypes.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace stage {
+
+class Image;
+class Node;
+class Scene;
+class Texture2D;
+class GLView;
+class TextLayout;
+
+// A picture (or part of one) placed on a node-space rectangle.
+struct TextureQuad {
+    Texture2D* texture = nullptr;
+    // Source in the texture, pixels, top-left origin. For a rotated atlas
+    // region the size is the upright size (width and height swapped in the
+    // texture: the region is stored turned 90 degrees clockwise).
+    Rect texRect;
+    bool rotated = false;
+    // Destination in node space (y up).
+    Rect dest;
+    bool flipX = false, flipY = false;
+    // Tile the texture rectangle across dest at its own size instead of
+    // stretching it.
+    bool repeat = false;
+    TextureFilter filter = TextureFilter::LINEAR;
+    Color3B color = Color3B::WHITE;
+    uint8_t opacity = 255;
+};
+
+class RenderContext {
+public:
+    // Draws into `surface` (ARGB32): `worldView` is shown in `viewport`
+    // (pixels, top-left origin); a zero viewport means the whole surface.
+    RenderContext(cairo_surface_t* surface, const Rect& worldView, const Rect& viewport = Rect::ZERO);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    const Rect& getWorldView() const { return view_; }
+    cairo_t* getCairo() const { return cr_; }
+
+    // ---- state
+    void pushBlendFunc(const BlendFunc& blend);
+    void popBlendFunc();
+    const BlendFunc& getBlendFunc() const { return blend_.back(); }
+
+    // ---- shapes (node space, colours straight, opacity multiplies alpha)
+    void drawTexture(const AffineTransform& nodeToWorld, const TextureQuad& quad);
+    // Only the part inside the node-space polygon.
+    void drawTexture(const AffineTransform& nodeToWorld, const TextureQuad& quad, const Vec2* clipPolygon,
+                     size_t clipCount);
+    void fillRect(const AffineTransform& nodeToWorld, const Rect& r, const Color4F& color);
+    // Closed polygon; a border width > 0 strokes it (centred on the edges).
+    void drawPolygon(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, const Color4F& fill,
+                     float borderWidth = 0, const Color4F& border = Color4F(0, 0, 0, 0));
+    // Open or closed polyline of the given width.
+    void strokePolyline(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, bool closed,
+                        float width, const Color4F& color);
+    void fillCircle(const AffineTransform& nodeToWorld, const Vec2& center, float radius, const Color4F& color);
+    // A thick segment with round ends (radius = half its width).
+    void drawSegment(const AffineTransform& nodeToWorld, const Vec2& from, const Vec2& to, float radius,
+                     const Color4F& color);
+    // Text laid out by TextLayout; origin = the layout box's bottom-left in node space.
+    void drawText(const AffineTransform& nodeToWorld, const TextLayout& layout, const Vec2& origin,
+                  const Color4F& color, float outlineWidth = 0, const Color4F& outline = Color4F(0, 0, 0, 0));
+    // Grey box with a frame and a caption: stands in for a missing picture.
+    void drawPlaceholder(const AffineTransform& nodeToWorld, const Size& size, const std::string& caption,
+                         uint8_t opacity = 255);
+
+    // ---- clipping
+    // Everything drawn until popClip() shows only where the stencil tree
+    // (visited with stencilParentToWorld) drew with alpha above
+    // alphaThreshold (threshold >= 1: anywhere it drew), or only where it did
+    // not when inverted. Clips nest.
+    void pushClip(Node* stencil, const AffineTransform& stencilParentToWorld, float alphaThreshold, bool inverted);
+    void popClip();
+
+    // ---- entry points
+    // Draws the tree into `target` (its current size; empty targets are
+    // left alone) showing `worldView`; replaces the target's pixels.
+    static void renderNodeTree(Image& target, Node* root, Rect worldView);
+    // Draws into a texture's surface (kept pixels: no clear), world = texture pixels, y up.
+    static void renderNodeTree(Texture2D* target, Node* root, const AffineTransform& parentToWorld);
+    // Draws the scene letterboxed as the view shows it (design area into the
+    // view's viewport of its frame; black borders) into a frame-sized ARGB32 surface.
+    static void renderScene(cairo_surface_t* frame, Scene* scene, const GLView* view);
+
+private:
+    void applyBlend();
+    void setSourceColor(const Color4F& c);
+    // Device transform of a node-space drawing.
+    void setTransform(const AffineTransform& nodeToWorld);
+
+    cairo_t* cr_ = nullptr;
+    cairo_surface_t* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    Rect view_;
+    Rect viewport_;
+    AffineTransform worldToDevice_;
+    std::vector<BlendFunc> blend_;
+    struct Clip {
+        cairo_surface_t* mask;
+    };
+    std::vector<Clip> clips_;
+};
+
+// Writes a frame of the running scene to a PNG file: width x height pixels,
+// the design area letterboxed in it like the show-all view. False and one
+// log line on failure (no running scene, bad size, unwritable file).
+bool captureScene(const std::string& pngPath, int width, int height);
+
+}  // namespace stage

@@ -1,0 +1,144 @@
+#include "stage/scene/Label.h"
+
+#include "stage/render/RenderContext.h"
+
+namespace stage {
+
+Label* Label::create() { return createAuto<Label>(); }
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    Label* l = create();
+    l->config_ = TTFConfig(fontFile, fontSize);
+    l->dimensions_ = dimensions;
+    l->hAlign_ = hAlignment;
+    l->vAlign_ = vAlignment;
+    l->text_ = text;
+    l->relayout();
+    return l;
+}
+
+Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
+                            int maxLineWidth) {
+    Label* l = create();
+    l->config_ = config;
+    l->hAlign_ = hAlignment;
+    l->maxLineWidth_ = static_cast<float>(maxLineWidth > 0 ? maxLineWidth : 0);
+    l->text_ = text;
+    l->relayout();
+    return l;
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    return createWithTTF(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+}
+
+bool Label::init() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    relayout();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setTTFConfig(const TTFConfig& config) {
+    config_ = config;
+    relayout();
+}
+
+void Label::setSystemFontName(const std::string& name) {
+    config_.fontFilePath = name;
+    relayout();
+}
+
+void Label::setSystemFontSize(float size) {
+    config_.fontSize = size;
+    relayout();
+}
+
+void Label::enableOutline(const Color4B& color, int outlineSize) {
+    outlineColor_ = color;
+    outlineSize_ = outlineSize > 0 ? outlineSize : 1;
+}
+
+void Label::enableShadow(const Color4B& color, const Size& offset, int) {
+    shadow_ = true;
+    shadowColor_ = color;
+    shadowOffset_ = offset;
+}
+
+void Label::disableEffect() {
+    outlineSize_ = 0;
+    shadow_ = false;
+}
+
+void Label::setDimensions(float width, float height) {
+    dimensions_ = Size(width > 0 ? width : 0, height > 0 ? height : 0);
+    relayout();
+}
+
+void Label::setMaxLineWidth(float width) {
+    maxLineWidth_ = width > 0 ? width : 0;
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    hAlign_ = h;
+    vAlign_ = v;
+    relayout();
+}
+
+void Label::setLineBreakWithoutSpace(bool on) {
+    breakWithoutSpace_ = on;
+    relayout();
+}
+
+void Label::setLineHeight(float h) {
+    lineHeight_ = h > 0 ? h : 0;
+    relayout();
+}
+
+void Label::setContentSize(const Size& s) { setDimensions(s.width, s.height); }
+
+void Label::relayout() {
+    const float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+    layout_.layout(text_, config_.fontFilePath, config_.fontSize, wrap, hAlign_, breakWithoutSpace_, lineHeight_);
+    const Size text = layout_.getSize();
+    Node::setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : (maxLineWidth_ > 0 ? maxLineWidth_ : text.width),
+                              dimensions_.height > 0 ? dimensions_.height : text.height));
+}
+
+void Label::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
+    if (layout_.getLines().empty()) return;
+    const uint8_t opacity = getDisplayedOpacity();
+    if (opacity == 0) return;
+    const Size box = getContentSize();
+    const Size text = layout_.getSize();
+    float y = 0;
+    switch (vAlign_) {
+        case TextVAlignment::TOP: y = box.height - text.height; break;
+        case TextVAlignment::CENTER: y = (box.height - text.height) / 2; break;
+        case TextVAlignment::BOTTOM: y = 0; break;
+    }
+    const Color3B& tint = getDisplayedColor();
+    const float a = opacity / 255.f;
+    Color4F color(textColor_.r / 255.f * tint.r / 255.f, textColor_.g / 255.f * tint.g / 255.f,
+                  textColor_.b / 255.f * tint.b / 255.f, textColor_.a / 255.f * a);
+    if (shadow_) {
+        Color4F sc(shadowColor_);
+        sc.a *= a;
+        ctx.drawText(nodeToWorld, layout_, Vec2(shadowOffset_.width, y + shadowOffset_.height), sc);
+    }
+    Color4F oc(outlineColor_);
+    oc.a *= a;
+    ctx.drawText(nodeToWorld, layout_, Vec2(0, y), color, static_cast<float>(outlineSize_), oc);
+}
+
+}  // namespace stage

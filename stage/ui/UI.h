@@ -1,0 +1,16 @@
+#pragma once
+// Every widget, the layout reader, timelines and the lookup helpers.
+#include "stage/ui/ActionTimeline.h"
+#include "stage/ui/Button.h"
+#include "stage/ui/Helper.h"
+#include "stage/ui/ImageView.h"
+#include "stage/ui/Layout.h"
+#include "stage/ui/LayoutNode.h"
+#include "stage/ui/LayoutReader.h"
+#include "stage/ui/ListView.h"
+#include "stage/ui/LoadingBar.h"
+#include "stage/ui/PageView.h"
+#include "stage/ui/ScrollView.h"
+#include "stage/ui/Text.h"
+#include "stage/ui/TextAtlas.h"
+#include "stage/ui/Widget.h"
