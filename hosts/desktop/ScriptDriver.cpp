@@ -27,6 +27,9 @@ bool parseNumber(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// Seconds of a wait, press or drag: a whole hour at most.
+bool parseSeconds(const std::string& s, double& out) { return parseNumber(s, out) && out >= 0 && out <= 3600; }
+
 bool parseCount(const std::string& s, int& out) {
     double d = 0;
     if (!parseNumber(s, d) || d < 1 || d > 1e6 || d != std::floor(d)) return false;
@@ -155,7 +158,7 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
 
     if (cmd == "wait") {
         double s = 0;
-        if (args != 1 || !number(1, s) || s < 0) return usage("wait SECONDS");
+        if (args != 1 || !parseSeconds(w[1], s)) return usage("wait SECONDS (0 to 3600)");
         if (s > 0) stage::Director::getInstance()->advance(s);
         return true;
     }
@@ -171,7 +174,7 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
     }
     if (cmd == "press") {
         double s = 0;
-        if (args != 2 || !number(2, s) || s < 0) return usage("press NAME SECONDS");
+        if (args != 2 || !parseSeconds(w[2], s)) return usage("press NAME SECONDS");
         stage::Node* node = nullptr;
         if (!noTouchDown() || !findNode(w[1], 1, node)) return false;
         const stage::Vec2 p = centreOf(node);
@@ -182,7 +185,7 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
     }
     if (cmd == "drag") {
         double x = 0, y = 0, s = kDefaultDragSeconds;
-        if ((args != 3 && args != 4) || !number(2, x) || !number(3, y) || (args == 4 && (!number(4, s) || s < 0)))
+        if ((args != 3 && args != 4) || !number(2, x) || !number(3, y) || (args == 4 && !parseSeconds(w[4], s)))
             return usage("drag NAME X Y [SECONDS]");
         stage::Node* node = nullptr;
         if (!noTouchDown() || !findNode(w[1], 1, node)) return false;
@@ -190,7 +193,7 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
     }
     if (cmd == "drag-to") {
         double s = kDefaultDragSeconds;
-        if ((args != 2 && args != 3) || (args == 3 && (!number(3, s) || s < 0)))
+        if ((args != 2 && args != 3) || (args == 3 && !parseSeconds(w[3], s)))
             return usage("drag-to NAME TARGET [SECONDS]");
         stage::Node* node = nullptr;
         stage::Node* target = nullptr;

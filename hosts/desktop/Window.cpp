@@ -19,8 +19,8 @@ namespace desktop {
 namespace {
 
 constexpr const char* kTag = "window";
-// Test mode: click on these frames, close after the last.
-constexpr uint64_t kTestPress = 10, kTestRelease = 12, kTestClose = 30;
+// Test mode: what happens on which frame.
+constexpr uint64_t kTestPress = 10, kTestRelease = 12, kTestMinimise = 15, kTestBack = 20, kTestClose = 30;
 
 }  // namespace
 
@@ -153,6 +153,7 @@ bool Window::pollEvents() {
                 if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                                           e.key.keysym.sym == SDLK_AC_BACK)) {
                     input->queueKey(stage::KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
+                    if (testMode_) STAGE_LOG_INFO(kTag, "test back key %s", e.type == SDL_KEYDOWN ? "pressed" : "released");
                 }
                 break;
             case SDL_WINDOWEVENT:
@@ -168,6 +169,7 @@ bool Window::pollEvents() {
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (!minimised_) {
                             minimised_ = true;
+                            if (testMode_) STAGE_LOG_INFO(kTag, "test minimised");
                             if (auto* app = stage::Application::getInstance()) app->applicationDidEnterBackground();
                         }
                         break;
@@ -176,6 +178,7 @@ bool Window::pollEvents() {
                     case SDL_WINDOWEVENT_EXPOSED:
                         if (minimised_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
                             minimised_ = false;
+                            if (testMode_) STAGE_LOG_INFO(kTag, "test restored");
                             if (auto* app = stage::Application::getInstance()) app->applicationWillEnterForeground();
                         }
                         break;
@@ -200,18 +203,41 @@ bool Window::pollEvents() {
 void Window::injectTestEvents(uint64_t frame) {
     if (!testMode_) return;
     SDL_Event e{};
-    if (frame == kTestPress || frame == kTestRelease) {
-        e.type = frame == kTestPress ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    auto mouse = [&](bool down) {
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         e.button.windowID = SDL_GetWindowID(window_);
         e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = frame == kTestPress ? SDL_PRESSED : SDL_RELEASED;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.button.clicks = 1;
         e.button.x = width_ / 2;
         e.button.y = height_ / 2;
         SDL_PushEvent(&e);
-    } else if (frame >= kTestClose) {
-        e.type = SDL_QUIT;
+    };
+    auto windowEvent = [&](Uint8 what) {
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window_);
+        e.window.event = what;
         SDL_PushEvent(&e);
+    };
+    auto key = [&](bool down) {
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(window_);
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&e);
+    };
+    // Each step once, in order: click, minimise, restore a few passes later,
+    // back key, close.
+    switch (testStep_) {
+        case 0: if (frame >= kTestPress) { mouse(true); ++testStep_; } break;
+        case 1: if (frame >= kTestRelease) { mouse(false); ++testStep_; } break;
+        case 2: if (frame >= kTestMinimise) { windowEvent(SDL_WINDOWEVENT_MINIMIZED); ++testStep_; } break;
+        case 3: if (minimised_ && ++testWait_ >= 3) { windowEvent(SDL_WINDOWEVENT_RESTORED); ++testStep_; } break;
+        case 4: if (!minimised_ && frame >= kTestBack) { key(true); ++testStep_; } break;
+        case 5: key(false); ++testStep_; break;
+        case 6: if (frame >= kTestClose) { e.type = SDL_QUIT; SDL_PushEvent(&e); ++testStep_; } break;
+        default: break;
     }
 }
 

@@ -7,9 +7,10 @@
 // tells the application when it is minimised and restored. Closing the
 // window ends the loop with status 0.
 //
-// PIZZERIA_WINDOW_TEST=1 in the environment makes the loop click the centre
-// of the window on frame 10 (release on frame 12), log the touches it
-// delivers, and close itself after frame 30 (or the frame limit).
+// PIZZERIA_WINDOW_TEST=1 in the environment makes the loop inject, through
+// SDL's own event queue, a click at the centre of the window (frames 10 and
+// 12), a minimise and restore (from frame 15), the back key (frame 20) and a
+// close (frame 30), and log each one as it is delivered.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,6 +65,8 @@ private:
     bool minimised_ = false;
     bool testMode_ = false;
     bool sdlStarted_ = false;
+    int testStep_ = 0;
+    int testWait_ = 0;
     uint64_t presented_ = 0;
 };
 

@@ -462,6 +462,7 @@ void Armature::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
         q.texture = pic->texture.get();
         q.texRect = pic->rect;
         q.rotated = pic->rotated;
+        q.filter = q.texture->getFilter();
         q.dest = displayRect(static_cast<int>(i), *pic);
         q.color = tint;
         q.opacity = static_cast<uint8_t>(std::lround(std::clamp(s.alpha / 255.0f * nodeOpacity, 0.0f, 1.0f) * 255));

@@ -430,6 +430,7 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
             q.texRect = Rect(0, 0, static_cast<float>(texture_->getPixelsWide()),
                              static_cast<float>(texture_->getPixelsHigh()));
             q.dest = Rect(-half, -half, p.size, p.size);
+            q.filter = texture_->getFilter();
             q.color = Color3B(static_cast<uint8_t>(std::lround(p.color.r * tint.r)),
                               static_cast<uint8_t>(std::lround(p.color.g * tint.g)),
                               static_cast<uint8_t>(std::lround(p.color.b * tint.b)));

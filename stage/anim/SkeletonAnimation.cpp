@@ -595,8 +595,10 @@ void SkeletonAnimation::draw(RenderContext& ctx, const AffineTransform& nodeToWo
         TextureQuad q;
         float w = att->width, h = att->height;
         if (const SkeletonAtlasRegion* region = atlas.findRegion(att->path)) {
-            q.texture = atlas.page(region->page).getTexture();
+            const SkeletonAtlasPage& page = atlas.page(region->page);
+            q.texture = page.getTexture();
             if (!q.texture) continue;
+            q.filter = page.filter;
             if (w <= 0 || h <= 0) {
                 w = region->original.width;
                 h = region->original.height;
@@ -617,6 +619,7 @@ void SkeletonAnimation::draw(RenderContext& ctx, const AffineTransform& nodeToWo
             }
             q.texRect = Rect(0, 0, ts.width, ts.height);
             q.dest = Rect(-w / 2, -h / 2, w, h);
+            q.filter = q.texture->getFilter();
         }
         q.color = Color3B(static_cast<uint8_t>(std::lround(std::clamp(sc.r * att->color.r, 0.0f, 1.0f) * tint.r)),
                           static_cast<uint8_t>(std::lround(std::clamp(sc.g * att->color.g, 0.0f, 1.0f) * tint.g)),
@@ -626,6 +629,9 @@ void SkeletonAnimation::draw(RenderContext& ctx, const AffineTransform& nodeToWo
         const AffineTransform m = localTransform(att->x, att->y, att->rotation, att->scaleX, att->scaleY)
                                       .then(bones_[static_cast<size_t>(sd.bone)].world)
                                       .then(nodeToWorld);
+        if (std::none_of(usedTextures_.begin(), usedTextures_.end(),
+                         [&](const RefPtr<Texture2D>& t) { return t.get() == q.texture; }))
+            usedTextures_.emplace_back(q.texture);
         const bool ownBlend = !(sd.blend == BlendFunc::ALPHA_PREMULTIPLIED);
         if (ownBlend) ctx.pushBlendFunc(sd.blend);
         ctx.drawTexture(m, q);

@@ -44,6 +44,7 @@
 namespace stage {
 
 class SkeletonAnimation;
+class Texture2D;
 
 // An event key passed by an animation.
 struct SkeletonEvent {
@@ -226,6 +227,9 @@ protected:
     mutable bool poseDirty_ = true;
     std::vector<Pending> pending_;
     bool draining_ = false;
+    // Pictures this node has drawn: kept while it lives, so a purge of
+    // unused textures does not reload them every frame.
+    std::vector<RefPtr<Texture2D>> usedTextures_;
 
     Listener onStart_, onComplete_, onEnd_;
     EventListener onEvent_;

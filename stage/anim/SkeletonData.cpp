@@ -171,14 +171,7 @@ float SkeletonCurve::apply(float t) const {
 // ---------------------------------------------------------------- atlas
 
 Texture2D* SkeletonAtlasPage::getTexture() const {
-    if (!loadTried) {
-        loadTried = true;
-        if (!file.empty()) {
-            texture = TextureCache::getInstance()->addImage(file);
-            if (texture && filter == TextureFilter::NEAREST) texture->setAliasTexParameters();
-        }
-    }
-    return texture.get();
+    return file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
 }
 
 bool SkeletonAtlas::load(const std::string& atlasFile) {
@@ -305,6 +298,13 @@ SkeletonData* SkeletonData::load(const std::string& jsonFile, const std::string&
     auto& c = cache();
     auto it = c.find(key);
     if (it != c.end()) return it->second.get();
+    // Forget what no node holds any more.
+    for (auto d = c.begin(); d != c.end();) {
+        if (d->second->getReferenceCount() == 1)
+            d = c.erase(d);
+        else
+            ++d;
+    }
 
     FileUtils* fu = FileUtils::getInstance();
     std::string full = jsonFile.empty() ? std::string() : fu->fullPathForFilename(jsonFile);
@@ -324,6 +324,8 @@ SkeletonData* SkeletonData::load(const std::string& jsonFile, const std::string&
 }
 
 void SkeletonData::purgeCache() { cache().clear(); }
+
+size_t SkeletonData::cachedCount() { return cache().size(); }
 
 bool SkeletonData::parse(const std::string& jsonText, const std::string& sourceName, float scale) {
     rapidjson::Document doc;
@@ -559,16 +561,16 @@ bool SkeletonData::parse(const std::string& jsonText, const std::string& sourceN
 
 Texture2D* SkeletonData::pictureFor(const std::string& path) const {
     auto it = pictures_.find(path);
-    if (it != pictures_.end()) return it->second.get();
-    std::string file = imageFolder_ + path + ".png";
-    Texture2D* tex = nullptr;
-    if (FileUtils::getInstance()->isFileExist(file))
-        tex = TextureCache::getInstance()->addImage(file);
-    else
-        STAGE_LOG_WARN(kTag, "skeleton '%s': no atlas region or picture for '%s' (looked for '%s')", file_.c_str(),
-                       path.c_str(), file.c_str());
-    pictures_[path] = tex;
-    return tex;
+    if (it == pictures_.end()) {
+        std::string file = imageFolder_ + path + ".png";
+        if (!FileUtils::getInstance()->isFileExist(file)) {
+            STAGE_LOG_WARN(kTag, "skeleton '%s': no atlas region or picture for '%s' (looked for '%s')",
+                           file_.c_str(), path.c_str(), file.c_str());
+            file.clear();
+        }
+        it = pictures_.emplace(path, file).first;
+    }
+    return it->second.empty() ? nullptr : TextureCache::getInstance()->addImage(it->second);
 }
 
 int SkeletonData::findBone(const std::string& name) const {

@@ -10,7 +10,9 @@
 // positions, translations and attachment offsets and sizes.
 //
 // Data are shared: SkeletonData::load keeps what it read per (json, atlas,
-// scale), so many nodes of one skeleton parse it once.
+// scale), so many nodes of one skeleton parse it once; data no node holds
+// any more are dropped at the next load. The data hold no pictures, so the
+// texture cache can purge them once no node draws them.
 #include <map>
 #include <string>
 #include <vector>
@@ -30,8 +32,8 @@ struct SkeletonAtlasPage {
     std::string file;      // full path of the picture, empty when not found
     std::string name;      // as written in the atlas
     TextureFilter filter = TextureFilter::LINEAR;
-    mutable RefPtr<Texture2D> texture;  // loaded on first draw
-    mutable bool loadTried = false;
+    // Through the texture cache (the data keep no texture alive: nodes that
+    // draw them do), null when the picture is missing.
     Texture2D* getTexture() const;
 };
 
@@ -185,6 +187,8 @@ public:
     // The picture of an attachment path without an atlas region, or null
     // (logged once per path).
     Texture2D* pictureFor(const std::string& path) const;
+    // Number of skeleton files held by the shared cache (tests).
+    static size_t cachedCount();
 
     SkeletonData() = default;
 
@@ -198,7 +202,7 @@ private:
     std::vector<SkeletonEventData> events_;
     std::vector<SkeletonAnimationData> animations_;
     SkeletonAtlas atlas_;
-    mutable std::map<std::string, RefPtr<Texture2D>> pictures_;
+    mutable std::map<std::string, std::string> pictures_;  // path -> file, empty when missing
 };
 
 }  // namespace stage

@@ -19,15 +19,19 @@ int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0
 SdlMixerAudioBackend::SdlMixerAudioBackend() = default;
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    // The host may have shut SDL down already (SDL_Quit before exit).
+    const bool audioAlive = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     if (state_ == State::Open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        if (audioAlive) {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+        }
         for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
         for (auto& [path, music] : musics_) Mix_FreeMusic(music);
-        Mix_CloseAudio();
+        if (audioAlive) Mix_CloseAudio();
         Mix_Quit();
     }
-    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystemStarted_ && audioAlive) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlMixerAudioBackend::open() {
@@ -72,11 +76,14 @@ Mix_Music* SdlMixerAudioBackend::loadMusic(const std::string& path) {
 }
 
 void SdlMixerAudioBackend::preloadMusic(const std::string& path) {
-    if (open()) loadMusic(path);
+    if (open())
+        loadMusic(path);
+    else
+        fallback_.preloadMusic(path);
 }
 
 void SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {
-    if (!open()) return;
+    if (!open()) return fallback_.playMusic(path, loop);
     Mix_Music* m = loadMusic(path);
     if (!m) {
         Mix_HaltMusic();
@@ -89,7 +96,7 @@ void SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {
 }
 
 void SdlMixerAudioBackend::stopMusic(bool releaseData) {
-    if (state_ != State::Open) return;
+    if (state_ != State::Open) return fallback_.stopMusic(releaseData);
     Mix_HaltMusic();
     if (releaseData && !currentMusic_.empty()) {
         auto it = musics_.find(currentMusic_);
@@ -102,18 +109,24 @@ void SdlMixerAudioBackend::stopMusic(bool releaseData) {
 }
 
 void SdlMixerAudioBackend::pauseMusic() {
-    if (state_ == State::Open) Mix_PauseMusic();
+    if (state_ != State::Open) return fallback_.pauseMusic();
+    Mix_PauseMusic();
 }
 
 void SdlMixerAudioBackend::resumeMusic() {
-    if (state_ == State::Open) Mix_ResumeMusic();
+    if (state_ != State::Open) return fallback_.resumeMusic();
+    Mix_ResumeMusic();
 }
 
-bool SdlMixerAudioBackend::isMusicPlaying() const { return state_ == State::Open && Mix_PlayingMusic() != 0; }
+bool SdlMixerAudioBackend::isMusicPlaying() const {
+    if (state_ != State::Open) return fallback_.isMusicPlaying();
+    return Mix_PlayingMusic() != 0;
+}
 
 void SdlMixerAudioBackend::setMusicVolume(float volume) {
     musicVolume_ = volume;
-    if (state_ == State::Open) Mix_VolumeMusic(toMixVolume(volume));
+    if (state_ != State::Open) return fallback_.setMusicVolume(volume);
+    Mix_VolumeMusic(toMixVolume(volume));
 }
 
 // ---------------------------------------------------------------- effects
@@ -134,11 +147,14 @@ Mix_Chunk* SdlMixerAudioBackend::loadChunk(const std::string& path) {
 }
 
 void SdlMixerAudioBackend::preloadEffect(const std::string& path) {
-    if (open()) loadChunk(path);
+    if (open())
+        loadChunk(path);
+    else
+        fallback_.preloadEffect(path);
 }
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
-    if (state_ != State::Open) return;
+    if (state_ != State::Open) return fallback_.unloadEffect(path);
     auto it = chunks_.find(path);
     if (it == chunks_.end()) return;
     // A chunk must not be freed while a channel plays it.
@@ -160,11 +176,12 @@ void SdlMixerAudioBackend::applyChannelVolume(int channel) {
     Mix_Volume(channel, toMixVolume(channelGain_[channel] * effectsVolume_));
 }
 
-bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float /*pitch*/, float pan,
+bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
                                       float gain) {
-    if (!open()) return false;
+    if (!open()) return fallback_.playEffect(id, path, loop, pitch, pan, gain);
     Mix_Chunk* chunk = loadChunk(path);
     if (!chunk) return false;
+    (void)pitch;  // SDL_mixer cannot change the pitch
     int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) {
         if (ch >= 0) Mix_HaltChannel(ch);
@@ -185,7 +202,7 @@ bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool
 }
 
 void SdlMixerAudioBackend::stopEffect(unsigned id) {
-    if (state_ != State::Open) return;
+    if (state_ != State::Open) return fallback_.stopEffect(id);
     int ch = channelOf(id);
     channelOfId_.erase(id);
     if (ch < 0) return;
@@ -194,40 +211,42 @@ void SdlMixerAudioBackend::stopEffect(unsigned id) {
 }
 
 void SdlMixerAudioBackend::pauseEffect(unsigned id) {
-    if (state_ != State::Open) return;
+    if (state_ != State::Open) return fallback_.pauseEffect(id);
     int ch = channelOf(id);
     if (ch >= 0) Mix_Pause(ch);
 }
 
 void SdlMixerAudioBackend::resumeEffect(unsigned id) {
-    if (state_ != State::Open) return;
+    if (state_ != State::Open) return fallback_.resumeEffect(id);
     int ch = channelOf(id);
     if (ch >= 0) Mix_Resume(ch);
 }
 
 void SdlMixerAudioBackend::stopAllEffects() {
-    if (state_ != State::Open) return;
+    if (state_ != State::Open) return fallback_.stopAllEffects();
     Mix_HaltChannel(-1);
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0u);
     channelOfId_.clear();
 }
 
 void SdlMixerAudioBackend::pauseAllEffects() {
-    if (state_ == State::Open) Mix_Pause(-1);
+    if (state_ != State::Open) return fallback_.pauseAllEffects();
+    Mix_Pause(-1);
 }
 
 void SdlMixerAudioBackend::resumeAllEffects() {
-    if (state_ == State::Open) Mix_Resume(-1);
+    if (state_ != State::Open) return fallback_.resumeAllEffects();
+    Mix_Resume(-1);
 }
 
 void SdlMixerAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
-    if (state_ != State::Open) return;
+    if (state_ != State::Open) return fallback_.setEffectsVolume(volume);
     for (int ch = 0; ch < static_cast<int>(channelOwner_.size()); ++ch) applyChannelVolume(ch);
 }
 
 bool SdlMixerAudioBackend::isEffectPlaying(unsigned id) const {
-    if (state_ != State::Open) return false;
+    if (state_ != State::Open) return fallback_.activeEffects().count(id) != 0;
     int ch = channelOf(id);
     return ch >= 0 && Mix_Playing(ch) != 0;
 }

@@ -2,8 +2,8 @@
 // The SDL_mixer backend of the desktop window.
 //
 // The audio device opens lazily, at the first request. When it cannot be
-// opened the backend logs once and from then on behaves like a silent
-// backend (effects return "not started", music never plays). Decoded files
+// opened the backend logs once and from then on behaves as the null backend
+// (nothing sounds; ids and the music state are kept as if it did). Decoded files
 // are kept per path until unloaded. SDL_mixer has no pitch control: pitch is
 // accepted and ignored. Pan -1 (left) .. 1 (right) maps to channel panning;
 // an effect's gain multiplies the effects volume.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "stage/audio/AudioEngine.h"
+#include "stage/audio/NullAudioBackend.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -47,7 +48,8 @@ public:
     bool open();
     bool isOpen() const { return state_ == State::Open; }
     bool openFailed() const { return state_ == State::Failed; }
-    // True while the effect's channel still plays it.
+    // True while the effect's channel still plays it (without a device:
+    // started and not stopped).
     bool isEffectPlaying(unsigned id) const;
 
 private:
@@ -70,6 +72,8 @@ private:
     std::unordered_map<unsigned, int> channelOfId_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
+    // Stands in when the device cannot be opened.
+    NullAudioBackend fallback_;
 };
 
 }  // namespace stage

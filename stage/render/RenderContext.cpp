@@ -207,10 +207,15 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
     cairo_matrix_t pm = toCairo(toSource);
     cairo_pattern_set_matrix(pat, &pm);
-    // Painting a pattern that ends at the picture's edges is much cheaper in
-    // pixman than filling a turned rectangle; the replace blend is unbounded
-    // in cairo, so it (and tiling) fills the rectangle instead.
-    const bool fillRect = q.repeat || cairo_get_operator(cr_) == CAIRO_OPERATOR_SOURCE;
+    // Upright pictures fill their rectangle with clamped edges, so pieces
+    // laid side by side (nine-slice parts, split backgrounds) meet without
+    // seams. Turned ones paint a pattern that ends at the picture's edges:
+    // much cheaper in pixman than filling a turned rectangle, and the soft
+    // edge stands in for antialiasing. The replace blend is unbounded in
+    // cairo, so it always fills.
+    const bool upright = (std::fabs(toDevice.b) < 1e-6f && std::fabs(toDevice.c) < 1e-6f) ||
+                         (std::fabs(toDevice.a) < 1e-6f && std::fabs(toDevice.d) < 1e-6f);
+    const bool fillRect = q.repeat || upright || cairo_get_operator(cr_) == CAIRO_OPERATOR_SOURCE;
     cairo_pattern_set_extend(pat, q.repeat ? CAIRO_EXTEND_REPEAT : fillRect ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
     cairo_pattern_set_filter(pat, q.filter == TextureFilter::NEAREST ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     cairo_set_source(cr_, pat);

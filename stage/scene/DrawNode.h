@@ -20,6 +20,10 @@ public:
     void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments, float scaleX, float scaleY,
                          const Color4F& color);
     void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments, const Color4F& color);
+    // A smooth circle (64 segments).
+    void drawSolidCircle(const Vec2& center, float radius, const Color4F& color) {
+        drawSolidCircle(center, radius, 0, 64, color);
+    }
     void drawCircle(const Vec2& center, float radius, float angle, unsigned segments, bool drawLineToCenter,
                     const Color4F& color);
     void drawSolidPoly(const Vec2* verts, unsigned count, const Color4F& color);

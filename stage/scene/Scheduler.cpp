@@ -194,7 +194,8 @@ void Scheduler::update(float dtf) {
         t->elapsed += dt;
         const double due = t->delayPending ? t->delay : t->interval;
         if (t->elapsed + kEps < due) continue;
-        // Fire once; keep the remainder so intervals do not drift.
+        // Fire once with the time since the last run; keep the remainder so intervals do not drift.
+        const double sinceLast = t->elapsed;
         t->elapsed = std::max(0.0, t->elapsed - due);
         if (t->elapsed > t->interval) t->elapsed = 0;
         t->delayPending = false;
@@ -204,7 +205,7 @@ void Scheduler::update(float dtf) {
         Callback cb = t->callback;
         // A finished timer is gone before its callback runs, so the callback may arm the key again.
         if (last) t->dead = true;
-        cb(static_cast<float>(due));
+        cb(static_cast<float>(sinceLast));
     }
 
     if (outer) {

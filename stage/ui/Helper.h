@@ -32,6 +32,10 @@ public:
     static const std::string& layoutFileOf(const Node* node);
 };
 
+// Shorthands of the lookups above.
+inline Widget* seekWidgetByName(Node* root, const std::string& name) { return Helper::seekWidgetByName(root, name); }
+inline Node* seekNodeByName(Node* root, const std::string& name) { return Helper::seekNodeByName(root, name); }
+
 // Copies what every node has: name, tag, action tag, user text and integer,
 // geometry, z order, visibility, opacity, colour and cascade switches.
 void copyNodeProperties(const Node* from, Node* to);

@@ -1,5 +1,6 @@
 #include "stage/ui/LayoutReader.h"
 
+#include "stage/anim/ParticleSystem.h"
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -37,7 +38,10 @@ std::unordered_map<std::string, int>& missCounts() {
 }
 
 LayoutReader::ParticleFactory& particleFactory() {
-    static LayoutReader::ParticleFactory factory;
+    // Particle nodes come from the engine's particle systems unless a test replaces them.
+    static LayoutReader::ParticleFactory factory = [](const std::string& file) -> Node* {
+        return ParticleSystem::create(file);
+    };
     return factory;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stage/base/Log.h"
 #include "stage/ui/Helper.h"
 
 namespace stage::ui {
@@ -44,7 +45,11 @@ void ListView::insertDefaultItem(ssize_t index) {
 void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, static_cast<ssize_t>(items_.size())); }
 
 void ListView::insertCustomItem(Widget* item, ssize_t index) {
-    if (!item || item->getParent()) return;
+    if (!item) return;
+    if (item->getParent()) {
+        STAGE_LOG_WARN("ui", "list %s: item %s already has a parent", getName().c_str(), item->getName().c_str());
+        return;
+    }
     Node::addChild(item, item->getLocalZOrder());
     adoptItem(item, index);
 }

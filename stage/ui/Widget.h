@@ -144,7 +144,7 @@ protected:
     void removeRenderer(Node* renderer);
     // Colour and opacity of the widget applied to one renderer now.
     void syncRenderer(Node* renderer) const;
-    // Visits the renderers with z in [zMin, zMax).
+    // Visits the renderers behind (z < 0) or in front (z >= 0) of the widget's own draw.
     void visitRenderers(RenderContext& ctx, const AffineTransform& toWorld, bool front);
 
     // ---- touch handling (overridable by scrolling containers)

@@ -211,19 +211,24 @@ TEST_F(AudioTest, SdlBackendPlaysOnTheDummyDriver) {
     audio->end();
 }
 
-TEST_F(AudioTest, SdlBackendWithoutADeviceLogsOnceAndStaysSilent) {
+TEST_F(AudioTest, SdlBackendWithoutADeviceLogsOnceAndBehavesAsTheNullBackend) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_audio_driver");
     audio->setBackend(std::make_unique<SdlMixerAudioBackend>());
     auto* sdl = dynamic_cast<SdlMixerAudioBackend*>(audio->getBackend());
     ASSERT_NE(sdl, nullptr);
-    EXPECT_EQ(audio->playEffect(tone()), 0u);
-    EXPECT_EQ(audio->playEffect(tone(), true), 0u);
-    audio->playBackgroundMusic(tone(), true);
-    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
-    audio->stopEffect(1);
-    audio->stopAllEffects();
-    audio->setEffectsVolume(0.2f);
+    const unsigned id = audio->playEffect(tone(), true);
     EXPECT_TRUE(sdl->openFailed());
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(sdl->isEffectPlaying(id));
+    audio->stopEffect(id);
+    EXPECT_FALSE(sdl->isEffectPlaying(id));
+    audio->stopEffect(0);
+    audio->playBackgroundMusic(tone(), true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->setEffectsVolume(0.2f);
+    audio->stopAllEffects();
     EXPECT_EQ(gAudioLog.size(), 1u);
 }
 

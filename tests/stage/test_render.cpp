@@ -71,6 +71,40 @@ TEST_F(RenderPixels, FlippedAndTintedSprite) {
     EXPECT_TRUE(near(worldPixel(img, 6, 1), Color4B(0, 0, 0, 255)));                               // blue tinted
 }
 
+TEST_F(RenderPixels, PixelAtNodePointFollowsFlipsAndFrames) {
+    Sprite* s = Sprite::create(quadrants());
+    EXPECT_EQ(s->getPixelAtNodePoint(Vec2(1, 3)), kRed);
+    EXPECT_EQ(s->getPixelAtNodePoint(Vec2(3.5f, 0.5f)), kWhite);
+    EXPECT_EQ(s->getPixelAtNodePoint(Vec2(4, 4)), kGreen);  // the far edge belongs to the last pixel
+    EXPECT_EQ(s->getPixelAtNodePoint(Vec2(4.5f, 1)), kClear);
+    s->setFlippedX(true);
+    EXPECT_EQ(s->getPixelAtNodePoint(Vec2(1, 3)), kGreen);
+    s->setTextureRect(Rect(2, 2, 2, 2));  // the white quadrant only
+    EXPECT_EQ(s->getContentSize(), Size(2, 2));
+    EXPECT_EQ(s->getPixelAtNodePoint(Vec2(0.5f, 1.5f)), kWhite);
+}
+
+TEST_F(RenderPixels, UprightPiecesMeetWithoutSeams) {
+    // Two smooth-scaled halves of a background, and a stretched nine-slice.
+    writePng(path("half.png"), 4, 4, std::vector<Color4B>(16, kWhite));
+    Node* root = Node::create();
+    for (int i = 0; i < 2; ++i) {
+        Sprite* s = Sprite::create("half.png");
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setScale(1.5f);
+        s->setPosition(6.f * static_cast<float>(i), 0);
+        root->addChild(s);
+    }
+    Scale9Sprite* nine = Scale9Sprite::create("half.png", Rect(1, 1, 2, 2));
+    nine->setAnchorPoint(Vec2(0, 0));
+    nine->setContentSize(Size(12, 7));
+    nine->setPosition(0, 6);
+    root->addChild(nine);
+    auto img = render(root, 12, 13);
+    EXPECT_EQ(countAlpha(img, true), 0);
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(worldPixel(img, x, 3).a, 255) << x;
+}
+
 TEST_F(RenderPixels, RepeatTilesTheTextureRect) {
     Sprite* s = Sprite::create(quadrants());
     s->setTextureFilter(TextureFilter::NEAREST);

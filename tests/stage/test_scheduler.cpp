@@ -153,3 +153,15 @@ TEST_F(SchedulerTest, UpdateRunsEveryFrameUntilUnscheduled) {
     frames(4);
     EXPECT_EQ(t->n, 4);
 }
+
+TEST_F(SchedulerTest, CallbacksReceiveTheTimeSinceTheirLastRun) {
+    Node* n = attached();
+    std::vector<float> perFrame, interval;
+    n->schedule([&](float dt) { perFrame.push_back(dt); }, "f");
+    n->schedule([&](float dt) { interval.push_back(dt); }, 0.5f, "i");
+    frames(60);
+    ASSERT_EQ(perFrame.size(), 60u);
+    for (float dt : perFrame) EXPECT_NEAR(dt, 1.0f / 60, 1e-6);
+    ASSERT_EQ(interval.size(), 2u);
+    for (float dt : interval) EXPECT_NEAR(dt, 0.5f, 1e-4);
+}

@@ -159,7 +159,7 @@ TEST_F(ScriptTest, LinesThatCannotBeCarriedOutAreReported) {
               "line 1: no visible widget named Btn_Nowhere\n"
               "line 2: no visible widget named Btn_Secret\n"
               "line 3: only 2 visible widgets named Img_Token\n"
-              "line 4: usage: wait SECONDS\n"
+              "line 4: usage: wait SECONDS (0 to 3600)\n"
               "line 5: unknown command fly\n"
               "line 6: up without down\n"
               "line 8: a touch is down (finish it with up)\n"

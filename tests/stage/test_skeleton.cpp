@@ -361,6 +361,20 @@ TEST_F(SkeletonTest, ScaleAppliesToPositionsAndSizes) {
     EXPECT_FLOAT_EQ(big->getSkeletonBounds().size.width, 100.0f);
 }
 
+TEST_F(SkeletonTest, SharedDataAreParsedOnceAndDroppedWhenUnused) {
+    SkeletonData* shared = hero->getSkeletonData();
+    RefPtr<SkeletonAnimation> second = SkeletonAnimation::createWithJsonFile(heroJson(), heroAtlas(), 1.0f);
+    EXPECT_EQ(second->getSkeletonData(), shared);
+
+    SkeletonData::purgeCache();
+    { RefPtr<SkeletonAnimation> once = SkeletonAnimation::createWithJsonFile(heroJson(), heroAtlas(), 3.0f); }
+    frames(1);  // the autoreleased node goes
+    EXPECT_EQ(SkeletonData::cachedCount(), 1u);
+    // The next load forgets the data nobody holds.
+    RefPtr<SkeletonAnimation> other = SkeletonAnimation::createWithJsonFile(heroJson(), heroAtlas(), 2.0f);
+    EXPECT_EQ(SkeletonData::cachedCount(), 1u);
+}
+
 namespace {
 // A node extending the skeleton node, as the customer does.
 class Walker : public SkeletonAnimation {

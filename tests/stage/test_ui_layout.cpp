@@ -2,6 +2,8 @@
 // clones, and what bad files give.
 #include <gtest/gtest.h>
 
+#include "stage/anim/ParticleSystem.h"
+
 #include "stage/input/EventDispatcher.h"
 #include "stage/ui/UI.h"
 #include "test_ui_support.h"
@@ -102,9 +104,10 @@ TEST_F(UiTest, LayoutRoundTripReadsEveryKind) {
     EXPECT_EQ(gone->getChildrenCount(), 0u);
     EXPECT_EQ(uitest::countLogLines("ui/Node_Missing.layout.json"), 1u);
 
-    auto* particle = find<LayoutNode>(root, "Particle_1");
+    // Particle nodes are particle systems (this one's file is missing: an empty system).
+    auto* particle = find<ParticleSystem>(root, "Particle_1");
     ASSERT_NE(particle, nullptr);
-    EXPECT_EQ(particle->getParticleFile(), "particle/stars.plist");
+    EXPECT_FALSE(particle->isLoaded());
     EXPECT_EQ(particle->getPosition(), Vec2(480, 600));
 }
 

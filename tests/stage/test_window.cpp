@@ -1,5 +1,7 @@
-// The desktop window under a virtual X server: it opens, takes an injected
-// click as touch 1 and closes with status 0. Skipped without xvfb-run.
+// The desktop window under a virtual X server: it opens at its default
+// size, takes an injected click as touch 1, a minimise and restore and the
+// back key, writes its last frame and closes with status 0. Skipped without
+// xvfb-run.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -49,9 +51,12 @@ TEST(DesktopWindow, OpensTakesAClickAndClosesUnderXvfb) {
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_NE(out.find("opened 1136 x 640"), std::string::npos) << out;
-    // The centre of a 1136 x 640 window, in design units.
     EXPECT_NE(out.find("test touch 1 began"), std::string::npos) << out;
     EXPECT_NE(out.find("test touch 1 ended"), std::string::npos) << out;
+    EXPECT_NE(out.find("test minimised"), std::string::npos) << out;
+    EXPECT_NE(out.find("test restored"), std::string::npos) << out;
+    EXPECT_NE(out.find("test back key pressed"), std::string::npos) << out;
+    EXPECT_NE(out.find("test back key released"), std::string::npos) << out;
     EXPECT_NE(out.find("test finished"), std::string::npos) << out;
     EXPECT_TRUE(fs::exists(shot)) << out;
     std::error_code ec;
