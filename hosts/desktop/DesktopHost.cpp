@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "AppDelegate.h"
 #include "GameMain.h"
@@ -14,6 +15,8 @@
 #include "Window.h"
 #include "stage/app/GLView.h"
 #include "stage/app/Host.h"
+#include "stage/audio/AudioEngine.h"
+#include "stage/audio/SdlMixerAudioBackend.h"
 #include "stage/base/Clock.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Director.h"
@@ -49,6 +52,8 @@ int runHost(const HostOptions& o) {
     const int frameH = windowed && !o.sizeGiven ? 640 : o.height;
     Window window;
     if (windowed && !window.open("Pizzeria", frameW, frameH)) return 1;
+    // Sound plays only in the window; headless runs keep the recording null backend.
+    if (windowed) AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
     auto* view = GLView::create("Orlenbay", Size(static_cast<float>(frameW), static_cast<float>(frameH)));
     director->setOpenGLView(view);
 
@@ -69,14 +74,17 @@ int runHost(const HostOptions& o) {
         window.attach(view);
         window.run(o.frames, [&bridge] { return bridge.quitRequested(); });
         if (!o.screenshot.empty()) writeScreenshot(o.screenshot, window.getWidth(), window.getHeight());
+        AudioEngine::destroyInstance();  // before SDL goes away with the window
         window.close();
     } else if (!o.script.empty()) {
         director->setDrawEnabled(false);
         ScriptDriver::setScreenshotHook(
             [frameW, frameH](const std::string& file) { return writeScreenshot(file, frameW, frameH); });
+        ScriptDriver::setQuitCheck([&bridge] { return bridge.quitRequested(); });
         ScriptDriver driver(std::cout, std::cerr);
         scriptErrors = driver.runFile(o.script);
         ScriptDriver::setScreenshotHook(nullptr);
+        ScriptDriver::setQuitCheck(nullptr);
         if (!o.screenshot.empty()) writeScreenshot(o.screenshot, frameW, frameH);
     } else {
         const int frames = o.frames >= 0 ? o.frames : 600;

@@ -97,11 +97,26 @@ int ScriptDriver::runFile(const std::string& path) {
     return runText(text.str());
 }
 
+namespace {
+std::function<bool()>& quitCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+}  // namespace
+
+void ScriptDriver::setQuitCheck(std::function<bool()> check) { quitCheck() = std::move(check); }
+
 int ScriptDriver::runText(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) runLine(line, ++number);
+    while (std::getline(in, line)) {
+        if (quitCheck() && quitCheck()()) {
+            out_ << "the game quit before line " << number + 1 << "\n";
+            break;
+        }
+        runLine(line, ++number);
+    }
     return errors_;
 }
 

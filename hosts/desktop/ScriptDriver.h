@@ -33,6 +33,8 @@ public:
     static void setScreenshotHook(ScreenshotHook hook);
     // The window ids of the live forms for dumps (see SceneDump).
     static void setFormsProvider(std::function<std::vector<int>()> provider);
+    // When it answers true (the game asked to quit) the remaining lines are skipped.
+    static void setQuitCheck(std::function<bool()> check);
 
     // The visible nodes named `name` in the running scene, topmost (last
     // drawn) first.
