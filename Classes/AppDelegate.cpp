@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "GUI/AlertDialog.h"
 #include <cmath>
 #include <cstdlib>
 
@@ -13,6 +14,7 @@
 #include "Entity/RoleList.h"
 #include "Entity/SoundList.h"
 #include "GameLayout.h"
+#include "Hall/LoadingForm.h"
 #include "stage/app/GLView.h"
 #include "stage/base/Clock.h"
 #include "stage/base/Log.h"
@@ -90,11 +92,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     initGameConfig();
 
-    // The loading screen takes this place once it exists; until then the
-    // tables are read here and an empty scene runs.
     readConfiguration();
-    STAGE_LOG_INFO(kTag, "no loading screen yet; starting with an empty scene");
-    director->runWithScene(Scene::create());
+    // A rewarded video that fails shows message 5, whoever asked for it.
+    AlertDialog::installVideoFailedPresenter();
+    director->runWithScene(LoadingForm::scene());
     return true;
 }
 

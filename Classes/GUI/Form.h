@@ -84,7 +84,8 @@ public:
     virtual void setIsFinishOperation(bool finished) { _bFinishOperation = finished; }
     virtual stage::Node* getPictureRender() { return nullptr; }
     // "ENotify_OfferWall_Reward": an Integer of coins above 0 is added to the
-    // coins (capped at the largest int); anything else is logged and ignored.
+    // coins (capped at the largest int) and 0.5 s later the item-obtained
+    // popup shows it on this form at z 10; anything else is logged and ignored.
     virtual void offerWallReward(stage::Ref* amount);
     // "ENotify_Finish_WatchVideo": a String key equal to this form's pending
     // key is granted (finishVideoWatch) and the pending key cleared; any
@@ -124,6 +125,12 @@ public:
     // ---- shared animations
     // The squash, then callback (when given). Nothing for a null node.
     void ButtonAction(stage::Node* node, std::function<void()> callback = nullptr);
+    // The same with a member function of the form as the callback.
+    template <class T>
+    void ButtonAction(stage::Node* node, void (T::*callback)()) {
+        T* self = static_cast<T*>(this);
+        ButtonAction(node, [self, callback] { (self->*callback)(); });
+    }
     // As ButtonAction with (1.2, 1.2), (0.8, 0.8), (1, 1).
     void ButtonAction2(stage::Node* node, std::function<void()> callback = nullptr);
     // For ever: the squash, then 1 s pause.

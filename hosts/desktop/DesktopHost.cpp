@@ -9,6 +9,7 @@
 
 #include "AppDelegate.h"
 #include "GameMain.h"
+#include "GUI/UIManager.h"
 #include "DesktopBridge.h"
 #include "Screenshot.h"
 #include "ScriptDriver.h"
@@ -81,10 +82,12 @@ int runHost(const HostOptions& o) {
         ScriptDriver::setScreenshotHook(
             [frameW, frameH](const std::string& file) { return writeScreenshot(file, frameW, frameH); });
         ScriptDriver::setQuitCheck([&bridge] { return bridge.quitRequested(); });
+        ScriptDriver::setFormsProvider([] { return UIManager::getInstance()->liveWindowIds(); });
         ScriptDriver driver(std::cout, std::cerr);
         scriptErrors = driver.runFile(o.script);
         ScriptDriver::setScreenshotHook(nullptr);
         ScriptDriver::setQuitCheck(nullptr);
+        ScriptDriver::setFormsProvider(nullptr);
         if (!o.screenshot.empty()) writeScreenshot(o.screenshot, frameW, frameH);
     } else {
         const int frames = o.frames >= 0 ? o.frames : 600;

@@ -4,7 +4,8 @@
 // Each method has a fixed fallback: what the game gets when the host lacks
 // the method. The base class answers every fallback, so a host overrides only
 // what it offers. The fallbacks: checkCanSaveImg true, getCaptureImgPath
-// empty, hasNaiveAd true, hasVideoAd false; every void call does nothing.
+// empty, hasNaiveAd false (no ad is promised that cannot come), hasVideoAd
+// false; every void call does nothing.
 //
 // One host is current for the whole process (`Host::get`, never null); until
 // a host is installed the fallback host answers. Game thread only.
@@ -35,7 +36,7 @@ public:
     // its lower-left corner.
     virtual void hideBannerAD() {}
     virtual void showInterstitialAd() {}
-    virtual bool hasNaiveAd() { return true; }
+    virtual bool hasNaiveAd() { return false; }
     virtual void showNativeAd(int x, int y, int width, int height) {}
     virtual void hideNativeAd() {}
     // Rewarded videos. The host reports the result later, with the key.

@@ -71,7 +71,7 @@ protected:
 TEST_F(MavSDKTest, FallbackHostAnswersTheFixedValues) {
     Host::set(nullptr);
     EXPECT_TRUE(MavSDK::checkCanSaveImg());
-    EXPECT_TRUE(MavSDK::HaveNativeAd());
+    EXPECT_FALSE(MavSDK::HaveNativeAd());  // a host without the method has no ad
     EXPECT_FALSE(MavSDK::canPlayVideo());
     // No name from the host: a fresh name in the writable folder instead of an empty one.
     EXPECT_TRUE(std::regex_match(MavSDK::getCaptureImgPath(), std::regex(R"(capture_\d{14}\.jpg)")));

@@ -133,7 +133,7 @@ public final class HostTest {
 
         // ---- queries: the host's answers, or the fallbacks
         checkEquals(full ? "false" : "true", op("checkCanSaveImg"), "checkCanSaveImg");
-        checkEquals(full ? "false" : "true", op("HaveNativeAd"), "HaveNativeAd");
+        checkEquals("false", op("HaveNativeAd"), "HaveNativeAd");
         checkEquals(full ? "true" : "false", op("canPlayVideo"), "canPlayVideo");
         final String fallbackName = "capture_\\d{14}\\.jpg";
         if (full) {

@@ -1,0 +1,71 @@
+#pragma once
+// The buy-for-coins popup (window 62): the item's icon, its price, Yes and
+// No. Yes runs the opener's callback (which pays) once the popup has closed;
+// No only closes it.
+//
+//   if (SellTipForm* tip = SellTipForm::create()) {
+//       tip->setPictureName(material->IconPath);
+//       tip->setPrice(material->Price);
+//       tip->setCallback([] { ... pay ... });
+//       tip->show();
+//   }
+//
+// The widgets are built when the popup enters the scene, so the fields must
+// be set before show(). The first press of Yes or No locks both buttons: the
+// callback runs at most once. The back key does nothing here.
+#include <functional>
+#include <string>
+
+#include "GUI/Form.h"
+#include "stage/ui/Widget.h"
+
+namespace stage::ui {
+class ImageView;
+class Text;
+}  // namespace stage::ui
+
+class SellTipForm : public Form {
+public:
+    static constexpr const char* kLayoutFile = "ui/UI_SellTip.csb";
+
+    // Constructed and initialised (the form's own initialisation),
+    // autoreleased; null when that fails.
+    static SellTipForm* create();
+
+    SellTipForm();
+    ~SellTipForm() override;
+
+    // A new popup in a new scene (not used by the game).
+    static stage::Scene* scene();
+
+    // Hands the popup to the day scene at z 10.
+    void show();
+    void onEnter() override;
+
+    void setPictureName(const std::string& picture) { _pictureName = picture; }
+    const std::string& getPictureName() const { return _pictureName; }
+    void setPrice(int price) { _price = price; }
+    int getPrice() const { return _price; }
+    void setCallback(std::function<void()> callback) { _callback = std::move(callback); }
+
+    // ---- read by tests
+    stage::Node* getRoot() const { return _root; }
+    stage::ui::ImageView* getIcon() const { return _icon; }
+    stage::ui::Text* getPriceText() const { return _priceText; }
+    bool isClosing() const { return _bClosing; }
+
+private:
+    void createUI();
+    void onButton(stage::Ref* sender, stage::ui::Widget::TouchEventType type, bool yes);
+
+    std::string _pictureName;
+    int _price = 0;
+    std::function<void()> _callback;
+    stage::Node* _root = nullptr;
+    stage::ui::ImageView* _icon = nullptr;
+    stage::ui::Text* _priceText = nullptr;
+    stage::ui::Widget* _btnYes = nullptr;
+    stage::ui::Widget* _btnNo = nullptr;
+    bool _bBuilt = false;
+    bool _bClosing = false;
+};

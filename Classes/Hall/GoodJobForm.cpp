@@ -1,0 +1,210 @@
+#include "Hall/GoodJobForm.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "Data/SaveManage.h"
+#include "Entity/ItemList.h"
+#include "Entity/Module.h"
+#include "Entity/Player.h"
+#include "Hall/GameScene.h"
+#include "Hall/NavMenuForm.h"
+#include "Platform/MavSDK.h"
+#include "Sound/SoundManage.h"
+#include "Utils/GTools.h"
+#include "stage/actions/Actions.h"
+#include "stage/base/Log.h"
+#include "stage/input/NotificationCenter.h"
+#include "stage/scene/Director.h"
+#include "stage/ui/Helper.h"
+#include "stage/ui/LayoutReader.h"
+#include "stage/ui/Text.h"
+#include "stage/ui/Widget.h"
+
+using namespace stage;
+using stage::ui::Widget;
+
+namespace {
+
+constexpr const char* kTag = "goodjob";
+constexpr float kOpenStep = 0.1f;
+constexpr float kOpenOvershoot = 1.05f;
+constexpr int kLayoutCentre = 5;
+
+}  // namespace
+
+GoodJobForm::GoodJobForm() : Form(WINDOW_ID_GOOD_JOB) { MavSDK::hideBannerAD(); }
+
+GoodJobForm::~GoodJobForm() = default;
+
+bool GoodJobForm::init() { return Form::init(); }
+
+void GoodJobForm::onEnter() {
+    Form::onEnter();
+    if (!_bBuilt) createUI();
+    MavSDK::hideBannerAD();
+}
+
+void GoodJobForm::onExit() { Form::onExit(); }
+
+void GoodJobForm::show() {
+    if (GameScene* day = GameScene::running()) {
+        day->addPopLayer(this, GameScene::kPopupZOrder);
+    } else if (Scene* scene = Director::getInstance()->getRunningScene()) {
+        scene->addChild(this, GameScene::kPopupZOrder);
+    } else {
+        STAGE_LOG_ERROR(kTag, "no running scene to show the good-job popup on");
+    }
+}
+
+void GoodJobForm::computeReward() {
+    Player* player = Player::getInstance();
+    std::vector<int> pending = player->_taskIds;
+    ItemList* items = ItemList::getInstance();
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        Module* module = items->getModuleByID(*it);
+        if (!module) {
+            STAGE_LOG_WARN(kTag, "pending chore %d has no Module record; left pending", *it);
+            continue;
+        }
+        if (!module->windowID.empty() && module->windowID.front() == _callerId) {
+            _bRewarded = true;
+            _stars = kRewardStars;
+            pending.erase(it);
+            break;
+        }
+    }
+    player->_taskIds = std::move(pending);
+}
+
+void GoodJobForm::createUI() {
+    _bBuilt = true;
+    computeReward();
+
+    _root = ui::LayoutReader::createNode(kLayoutFile);
+    if (!_root) {
+        // Nothing to press: take the popup's part at once so the day goes on.
+        STAGE_LOG_ERROR(kTag, "cannot read %s; the chore's reward is given without the popup", kLayoutFile);
+        _bClosing = true;
+        RefPtr<GoodJobForm> self(this);
+        runAction(CallFunc::create([self] {
+            self->afterClose();
+            self->removeFromParent();
+        }));
+        return;
+    }
+    addChild(_root);
+    // The shade covers the whole window and swallows every touch below.
+    if (Widget* panel = ui::Helper::seekWidgetByName(_root, "Panel_Game")) panel->setContentSize(_winSize);
+
+    GTools* tools = GTools::getInstance();
+    if (Widget* box = ui::Helper::seekWidgetByName(_root, "Img_Center")) {
+        tools->autoLayoutNode(box, {kLayoutCentre, 0});
+        box->setScale(0.0f);
+        box->runAction(
+            Sequence::create(ScaleTo::create(kOpenStep, kOpenOvershoot), ScaleTo::create(kOpenStep, 1.0f)));
+    }
+    if (Widget* info = ui::Helper::seekWidgetByName(_root, "Panel_Info")) info->setVisible(_bRewarded);
+    _txtNum = dynamic_cast<ui::Text*>(ui::Helper::seekWidgetByName(_root, "Txt_Num"));
+    if (_txtNum) {
+        char text[32];
+        std::snprintf(text, sizeof text, "x %d", _stars);
+        _txtNum->setString(text);
+    }
+    if (Widget* confirm = ui::Helper::seekWidgetByName(_root, "Btn_Confirm")) {
+        confirm->setTouchEnabled(true);
+        confirm->addTouchEventListener(
+            [this](Ref* sender, Widget::TouchEventType type) { onTouchConfirm(sender, type); });
+        ButtonBreathAction(confirm);
+    } else {
+        STAGE_LOG_ERROR(kTag, "%s has no \"Btn_Confirm\"; the popup closes by itself", kLayoutFile);
+        runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
+                                       onTouchConfirm(nullptr, Widget::TouchEventType::ENDED);
+                                   })));
+    }
+    SoundManage::getInstance()->playSound(RES_SOUND_ID_POPUP_OPEN);
+}
+
+void GoodJobForm::onTouchConfirm(Ref* sender, Widget::TouchEventType type) {
+    if (_bClosing) return;
+    auto* button = dynamic_cast<Widget*>(sender);
+    if (type == Widget::TouchEventType::BEGAN) {
+        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
+        ButtonAction(button);
+    } else if (type == Widget::TouchEventType::ENDED) {
+        // One close only: a second tap during the close animation does nothing.
+        _bClosing = true;
+        if (button) {
+            button->stopAllActions();
+            button->setScale(1.0f);
+            button->setTouchEnabled(false);
+        }
+        if (!ui::Helper::seekWidgetByName(_root, "Img_Center")) {
+            // No box to animate: close at once.
+            afterClose();
+            removeFromParent();
+            return;
+        }
+        closeFormAction(_root, true, "Panel_Game", "Img_Center", [this](Ref*) { afterClose(); });
+    }
+}
+
+void GoodJobForm::afterClose() {
+    if (_stars != 0) {
+        SaveManage* save = SaveManage::getInstance();
+        save->setIntSave(SAVE_ID_INT_STAR_TOTAL, save->getIntSave(SAVE_ID_INT_STAR_TOTAL, 0) + _stars);
+    }
+    NotificationCenter::getInstance()->postNotification(kNotifyRoleInfos);
+    GameScene* day = GameScene::running();
+    if (NavMenuForm* nav = day ? day->getNavForm() : nullptr) {
+        const Size design = Director::getInstance()->getWinSize();
+        nav->playAddStarAnimation(Vec2(design.width / 2, design.height / 2), _stars);
+    }
+    std::function<void()> continuation = _continuation;
+    if (Player::getInstance()->_bLevelUp) {
+        // The level-up popup (progression) is not in the game yet: its
+        // continuation runs at once instead.
+        STAGE_LOG_INFO(kTag, "level up: the level-up popup is not available; going on");
+    }
+    _root = nullptr;
+    _txtNum = nullptr;
+    if (continuation) continuation();
+}
+
+std::function<void()> GoodJobForm::prepareTaskContinuation() {
+    return [] {
+        if (GameScene* day = GameScene::running())
+            day->showWinForm(WINDOW_ID_HALL);
+        else
+            STAGE_LOG_WARN(kTag, "no day scene to show the hall on");
+        NotificationCenter::getInstance()->postNotification(kNotifyPrepareTask);
+    };
+}
+
+std::function<void()> GoodJobForm::dayOverContinuation() {
+    return [] {
+        Player* player = Player::getInstance();
+        if (player->_bAfterTask) player->_bDayOver = true;
+        player->_bAfterTask = false;
+        if (GameScene* day = GameScene::running())
+            day->showWinForm(WINDOW_ID_HALL);
+        else
+            STAGE_LOG_WARN(kTag, "no day scene to show the hall on");
+    };
+}
+
+GoodJobForm* GoodJobForm::open(int callerId, std::function<void()> continuation) {
+    auto* popup = new GoodJobForm();
+    if (!popup->init()) {
+        popup->release();
+        STAGE_LOG_ERROR(kTag, "the good-job popup could not be built; going on without it");
+        if (continuation) continuation();
+        return nullptr;
+    }
+    popup->autorelease();
+    popup->setCallerId(callerId);
+    popup->setContinuation(std::move(continuation));
+    popup->show();
+    return popup;
+}

@@ -1,0 +1,755 @@
+#include "Hall/HallForm.h"
+
+#include <algorithm>
+
+#include "Data/SaveManage.h"
+#include "Entity/BoundingBox.h"
+#include "Entity/DailyTask.h"
+#include "Entity/Images.h"
+#include "Entity/ItemList.h"
+#include "Entity/MedalCard.h"
+#include "Entity/Module.h"
+#include "Entity/Permission.h"
+#include "Entity/Player.h"
+#include "Entity/Role.h"
+#include "Entity/RoleList.h"
+#include "GUI/UIGuideForm.h"
+#include "GUI/UIManager.h"
+#include "Hall/AvatarRender.h"
+#include "Hall/ChatDialogForm.h"
+#include "Hall/CustomerSpawner.h"
+#include "Hall/FloorSweeping.h"
+#include "Hall/GameScene.h"
+#include "Hall/MetrialListForm.h"
+#include "Hall/NightScene.h"
+#include "Hall/OverallRatingForm.h"
+#include "Hall/RepeatSprite.h"
+#include "Role/RoleArmature.h"
+#include "Sound/SoundManage.h"
+#include "Utils/GTools.h"
+#include "stage/actions/Actions.h"
+#include "stage/anim/SkeletonAnimation.h"
+#include "stage/base/Log.h"
+#include "stage/input/NotificationCenter.h"
+#include "stage/scene/Director.h"
+#include "stage/scene/Transition.h"
+#include "stage/ui/ActionTimeline.h"
+#include "stage/ui/Helper.h"
+#include "stage/ui/LayoutReader.h"
+
+using namespace stage;
+using stage::ui::Widget;
+
+namespace {
+
+constexpr const char* kTag = "hall";
+
+enum Station { BAR = 0, WAITER, TV, SHOW, WINDOW, DESK1, DESK2 };
+
+// Sounds of the hall.
+constexpr int kSoundStation = 51;
+constexpr int kSoundWaiter = 976;
+constexpr int kSoundNewCustomer = 951;
+constexpr int kSoundBell = 77;
+
+NotificationCenter* notices() { return NotificationCenter::getInstance(); }
+GTools* tools() { return GTools::getInstance(); }
+void playSound(int id) { SoundManage::getInstance()->playSound(id); }
+
+Widget* seek(Node* root, const char* name) { return root ? ui::Helper::seekWidgetByName(root, name) : nullptr; }
+
+}  // namespace
+
+const char* const HallForm::kStationNames[kStationCount] = {"Panel_Bar",    "Panel_Waiter", "Panel_Tv",   "Panel_Show",
+                                                            "Panel_Window", "Panel_Desk1",  "Panel_Desk2"};
+
+HallForm* HallForm::create() { return createAuto<HallForm>(); }
+
+HallForm::HallForm() : Form(WINDOW_ID_HALL) {
+    notices()->addObserver(this, [this](Ref* o) { openDoorNotify(o); }, kNotifyOpenDoor);
+    notices()->addObserver(this, [this](Ref* o) { closeDoorNotify(o); }, kNotifyCloseDoor);
+    notices()->addObserver(this, [this](Ref* o) { finishJob(o); }, kNotifyFinishJob);
+    notices()->addObserver(this, [this](Ref* o) { denyJob(o); }, kNotifyDenyJob);
+    notices()->addObserver(this, [this](Ref* o) { finishPreparedTask(o); }, kNotifyFinishPrepareTask);
+    notices()->addObserver(this, [this](Ref* o) { refreshDecoration(o); }, kNotifyRefreshDecoration);
+    notices()->addObserver(this, [this](Ref* o) { showGuide(o); }, kNotifyShowRoleGuid);
+}
+
+HallForm::~HallForm() {
+    notices()->removeObserver(this, kNotifyOpenDoor);
+    notices()->removeObserver(this, kNotifyCloseDoor);
+    notices()->removeObserver(this, kNotifyFinishJob);
+    notices()->removeObserver(this, kNotifyDenyJob);
+    notices()->removeObserver(this, kNotifyFinishPrepareTask);
+    notices()->removeObserver(this, kNotifyRefreshDecoration);
+    notices()->removeObserver(this, kNotifyShowRoleGuid);
+    // The order in progress must not keep pointing at a customer of this hall.
+    Player* player = Player::getInstance();
+    if (player->_currentRole && isCustomer(player->_currentRole)) player->_currentRole = nullptr;
+}
+
+bool HallForm::init() { return Form::init(); }
+
+// ---------------------------------------------------------------- helpers
+
+GameScene* HallForm::dayScene() { return GameScene::running(); }
+
+void HallForm::showWindow(int id) {
+    if (GameScene* scene = dayScene())
+        scene->showWinForm(id);
+    else
+        STAGE_LOG_WARN(kTag, "window %d asked for outside a day scene", id);
+}
+
+UIGuideForm* HallForm::guide() { return dynamic_cast<UIGuideForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GUIDE)); }
+
+Widget* HallForm::getStation(const std::string& name) const {
+    for (int i = 0; i < kStationCount; ++i)
+        if (name == kStationNames[i]) return _stations[i];
+    return nullptr;
+}
+
+bool HallForm::isCustomer(const RoleArmature* c) const {
+    return c && std::find(customers.begin(), customers.end(), c) != customers.end();
+}
+
+int HallForm::dayCustomerCount() const {
+    int count = dayPlan ? CustomerSpawner::customerCount(*dayPlan) : 0;
+    if (_spawnLimit >= 0) count = std::min(count, _spawnLimit);
+    return count;
+}
+
+void HallForm::armStep(int tag, float delay, std::function<void()> step) {
+    stopActionByTag(tag);
+    Action* action = Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(step)));
+    action->setTag(tag);
+    runAction(action);
+}
+
+void HallForm::withdrawHint() {
+    hintShown = false;
+    if (UIGuideForm* g = guide()) g->autoHideGuide();
+    unschedule(kHintKey);
+}
+
+// ---------------------------------------------------------------- entering
+
+void HallForm::onEnter() {
+    Form::onEnter();
+    if (!isBuilt)
+        startDay();
+    else
+        restoreOnEntry();
+    if (_waiter) _waiter->refreshAvatar();
+    if (dayState == DAY_OPEN) {
+        withdrawHint();
+        armStep(TAG_ENTRY_GUIDE, 1.0f, [this] { showGuide(nullptr); });
+    }
+    refreshDecoration(nullptr);
+}
+
+void HallForm::startDay() {
+    Player::getInstance()->reset();
+    createUI();
+}
+
+void HallForm::restoreOnEntry() {
+    // A removal with cleanup stopped every timeline and pending delay of the
+    // screen: the stations' touch locks among them.
+    setStationsTouch(true);
+    startTv();
+    for (RoleArmature* c : customers) {
+        c->touchable = true;
+        if (c->getRoleStatus() == RoleArmature::STATUS_WALKING) {
+            c->finishWalkInstance();
+        } else if (c->getRoleStatus() == RoleArmature::STATUS_AT_END) {
+            // Served or sent away, but the wait before the out walk was cancelled.
+            if (c->isLeaving())
+                c->startGoBack();
+            else
+                c->idleAction();
+        }
+    }
+    Player* player = Player::getInstance();
+    switch (dayState) {
+        case DAY_BEFORE_OPENING:
+            if (_sweeping) _sweeping->onHallEntered();
+            break;
+        case DAY_OPEN:
+            startSpawner();
+            if (player->_bDayOver) {
+                beginClosing();
+            } else if (jobsDone >= dayCustomerCount()) {
+                // The rating or the after-work chore was lost with a removal,
+                // or a back from the closing chore cleared the after-work flag.
+                if (!_bRatingShown) armStep(TAG_RATING, 1.0f, [this] { showOverallRating(); });
+                if (!player->_bAfterTask) armStep(TAG_AFTER_TASK, 2.0f, [this] { showAfterTask(); });
+            }
+            break;
+        case DAY_CLOSING:
+            if (_bDayClosed)
+                finishOneDay(nullptr);
+            else
+                armStep(TAG_CLOSE_SHOP, 1.0f, [this] { showShopCloseAnimation(); });
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- the day
+
+void HallForm::initTestData() {
+    const int saved = SaveManage::getInstance()->getIntSave(SAVE_ID_INT_GAME_DAYS, 1);
+    gameDay = saved >= 2 ? saved : 1;
+    dayPlan = ItemList::getInstance()->getDailyTaskByID(std::min(gameDay, kLastPlanRow));
+    if (!dayPlan) {
+        STAGE_LOG_ERROR(kTag, "no day plan %d; the day follows plan 1", std::min(gameDay, kLastPlanRow));
+        dayPlan = ItemList::getInstance()->getDailyTaskByID(1);
+        if (!dayPlan) STAGE_LOG_ERROR(kTag, "no day plan 1 either; the day brings no customers");
+    }
+    isBuilt = true;
+    pendingChores.clear();
+    customers.clear();
+    jobsDone = 0;
+    _spawnLimit = -1;
+    _bRatingShown = false;
+    _bDayClosed = false;
+    showShopCleaningMode();
+    armStep(TAG_CLEANING_GUIDE, 1.0f, [this] { showCleaningGuide(); });
+}
+
+void HallForm::showDailyWorkBeforeShopOpened() {
+    dayState = DAY_CHORE;
+    pendingChores.clear();
+    if (!dayPlan || dayPlan->BeforeRandomTask.empty()) {
+        STAGE_LOG_ERROR(kTag, "day plan %d names no chore before opening; the shop opens at once",
+                        dayPlan ? dayPlan->ID : 0);
+        openShop();
+        return;
+    }
+    const int n = static_cast<int>(dayPlan->BeforeRandomTask.size());
+    const int id = dayPlan->BeforeRandomTask[static_cast<size_t>(tools()->random(0, n))];
+    pendingChores.push_back(id);
+    Player::getInstance()->_taskIds.push_back(id);
+    for (int chore : pendingChores) {
+        if (chore == kModuleTidy)
+            addTip(_stations[SHOW], 0.8f, chore, 0);
+        else if (chore == kModuleWindow)
+            addTip(_stations[WINDOW], 0.8f, chore, 0);
+    }
+}
+
+void HallForm::onTouchModuleCallback(int windowId) {
+    if (dayState == DAY_BEFORE_OPENING || dayState == DAY_CLOSING) return;
+    withdrawHint();
+    Module* module = ItemList::getInstance()->getModuleByWindowID(windowId);
+    Player* player = Player::getInstance();
+    if (dayState == DAY_OPEN) {
+        // A back from the after-work chore clears the order, the after-work
+        // flag with it: the chore opened again must still end the day.
+        if (jobsDone >= dayCustomerCount() && module && dayPlan && !dayPlan->AfterTask.empty() &&
+            module->ID == dayPlan->AfterTask.front() && !player->_bAfterTask)
+            showAfterTask();
+        showWindow(windowId);
+    } else if (dayState == DAY_CHORE && module &&
+               std::find(pendingChores.begin(), pendingChores.end(), module->ID) != pendingChores.end()) {
+        // The same back clears the chore list: the pending chore keeps its reward.
+        if (std::find(player->_taskIds.begin(), player->_taskIds.end(), module->ID) == player->_taskIds.end())
+            player->_taskIds.push_back(module->ID);
+        showWindow(windowId);
+    }
+}
+
+void HallForm::finishPreparedTask(Ref*) {
+    const std::vector<int> pending = pendingChores;
+    for (int id : pending) {
+        Module* module = ItemList::getInstance()->getModuleByID(id);
+        if (!module) {
+            STAGE_LOG_ERROR(kTag, "pending chore %d has no Module record; it stays pending", id);
+            continue;
+        }
+        pendingChores.erase(std::remove(pendingChores.begin(), pendingChores.end(), module->ID), pendingChores.end());
+        removeTip(module->ID);
+    }
+    if (pendingChores.empty() && dayState == DAY_CHORE) openShop();
+}
+
+void HallForm::openShop() {
+    dayState = DAY_OPEN;
+    for (int i = WAITER; i < kStationCount; ++i)
+        if (_stations[i]) _stations[i]->setTouchEnabled(false);
+    armStep(TAG_OPEN_SHOP, 1.0f, [this] {
+        for (int i = WAITER; i < kStationCount; ++i)
+            if (_stations[i]) _stations[i]->setTouchEnabled(true);
+        startSpawner();
+    });
+}
+
+void HallForm::startSpawner() {
+    createHeros(0);
+    // The first step may already have found the day's count listed.
+    if (dayState != DAY_OPEN) return;
+    const int listed = static_cast<int>(customers.size());
+    if (listed >= dayCustomerCount()) return;
+    schedule([this](float dt) { createHeros(dt); }, kSpawnInterval, kSpawnerKey);
+}
+
+void HallForm::stopSpawner() { unschedule(kSpawnerKey); }
+
+void HallForm::onTouchHeroCallback(Ref* sender, Widget::TouchEventType) {
+    auto* c = dynamic_cast<RoleArmature*>(sender);
+    if (!c) return;
+    withdrawHint();
+    c->touchable = false;
+    c->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([c] { c->touchable = true; })));
+    Player* player = Player::getInstance();
+    player->_currentRole = c;
+    c->acceptOrder();
+    player->resetSelFood();
+    // The greeting depends on whether the customer brings a card: taken now,
+    // before the chat below clears the flag.
+    const bool medal = c->hasMedalCard;
+    const int roleId = c->role ? c->role->ID : 0;
+    runAction(Sequence::create(DelayTime::create(0.0f), CallFunc::create([this, roleId, medal] {
+                                   playGreeting(roleId, medal);
+                               })));
+    if (medal) {
+        if (ChatDialogForm* chat = ChatDialogForm::createInst()) chat->show();
+        c->hasMedalCard = false;
+        c->refreshRoleStute(nullptr);
+    } else if (MetrialListForm* card = MetrialListForm::create()) {
+        card->_bFromMaterial = false;
+        card->_bFromHall = true;
+        card->show();
+    }
+}
+
+void HallForm::playGreeting(int roleId, bool withMedal) {
+    int base = 0;
+    switch (roleId) {
+        case 1: base = 750; break;
+        case 2: base = 800; break;
+        case 3: base = 700; break;
+        case 4: base = 850; break;
+        case 5: base = 900; break;
+        case 6: base = 920; break;
+        default: return;
+    }
+    playSound(base + tools()->random(0, 2) + (withMedal ? 0 : 2));
+}
+
+void HallForm::playThanks(int roleId) {
+    switch (roleId) {
+        case 1: playSound(769 + tools()->random(0, 2)); break;
+        case 2: playSound(819 + tools()->random(0, 2)); break;
+        case 3: playSound(719 + tools()->random(0, 3)); break;
+        case 4: playSound(869 + tools()->random(0, 2)); break;
+        case 5: playSound(904 + tools()->random(0, 2)); break;
+        case 6: playSound(924 + tools()->random(0, 2)); break;
+        default: break;
+    }
+}
+
+void HallForm::finishJob(Ref*) {
+    if (dayState != DAY_OPEN) return;
+    ++jobsDone;
+    Player* player = Player::getInstance();
+    RoleArmature* c = player->_currentRole;
+    bool ratingArmed = false;
+    if (c && isCustomer(c)) {
+        if (player->_medalCardId != 0 && c->demand == 2) {
+            if (MedalCard* card = ItemList::getInstance()->getMedalCardById(player->_medalCardId)) {
+                Permission::getInstance()->unlockItemPermission(card->Key);
+                if (jobsDone >= dayCustomerCount()) {
+                    armStep(TAG_RATING, 1.0f, [this] { showOverallRating(); });
+                    ratingArmed = true;
+                }
+                // The unlocked popup (kind 4, the card's picture) comes with
+                // the popups of the game; until then the award is logged.
+                STAGE_LOG_INFO(kTag, "medal card %d unlocked (unlocked popup, kind 4, picture %s)", card->ID,
+                               card->Icon.c_str());
+            } else {
+                STAGE_LOG_ERROR(kTag, "the customer brought medal card %d, which has no record; nothing is awarded",
+                                player->_medalCardId);
+            }
+            player->_medalCardId = 0;
+        }
+        playThanks(c->role ? c->role->ID : 0);
+        c->happyAndGoBack();
+        c->waiting = false;
+    } else if (c) {
+        STAGE_LOG_WARN(kTag, "a job finished for a customer who is not in the hall");
+    }
+    player->reset();
+    if (jobsDone >= dayCustomerCount()) armDayEnd(ratingArmed);
+}
+
+void HallForm::denyJob(Ref*) {
+    ++jobsDone;
+    Player* player = Player::getInstance();
+    RoleArmature* c = player->_currentRole;
+    if (c && isCustomer(c)) {
+        playThanks(c->role ? c->role->ID : 0);
+        player->_medalCardId = 0;
+        c->denyAndGoBack();
+    }
+    player->reset();
+    if (jobsDone >= dayCustomerCount()) armDayEnd(false);
+}
+
+void HallForm::armDayEnd(bool ratingAlready) {
+    if (!ratingAlready) armStep(TAG_RATING, 1.0f, [this] { showOverallRating(); });
+    armStep(TAG_AFTER_TASK, 2.0f, [this] { showAfterTask(); });
+}
+
+void HallForm::showOverallRating() {
+    _bRatingShown = true;
+    if (OverallRatingForm* rating = OverallRatingForm::create()) {
+        rating->setCustomers(customers);
+        rating->show();
+    }
+}
+
+void HallForm::showAfterTask() {
+    Player* player = Player::getInstance();
+    if (!dayPlan || dayPlan->AfterTask.empty()) {
+        STAGE_LOG_ERROR(kTag, "day plan %d names no chore after work; the day closes now", dayPlan ? dayPlan->ID : 0);
+        beginClosing();
+        return;
+    }
+    removeTip(kAfterTaskTipTag);
+    addTip(_stations[DESK1], 0.65f, kAfterTaskTipTag, 2);
+    player->_bAfterTask = true;
+    const int chore = dayPlan->AfterTask.front();
+    if (std::find(player->_taskIds.begin(), player->_taskIds.end(), chore) == player->_taskIds.end())
+        player->_taskIds.push_back(chore);
+}
+
+void HallForm::beginClosing() {
+    Player::getInstance()->_bDayOver = false;
+    dayState = DAY_CLOSING;
+    removeTip(kAfterTaskTipTag);
+    armStep(TAG_CLOSE_SHOP, 1.0f, [this] { showShopCloseAnimation(); });
+}
+
+void HallForm::showShopCloseAnimation() {
+    stopSpawner();
+    if (!_bDayClosed) {
+        SaveManage* save = SaveManage::getInstance();
+        save->setIntSave(SAVE_ID_INT_GAME_DAYS, save->getIntSave(SAVE_ID_INT_GAME_DAYS, 1) + 1);
+        _bDayClosed = true;
+    }
+    finishOneDay(nullptr);
+}
+
+void HallForm::finishOneDay(Ref*) {
+    dayState = DAY_CLOSING;
+    armStep(TAG_NIGHT, 0.5f, [] {
+        Scene* night = NightScene::scene();
+        if (!night) {
+            STAGE_LOG_ERROR(kTag, "the night scene cannot be built");
+            return;
+        }
+        Director::getInstance()->replaceScene(TransitionFade::create(1.0f, night));
+    });
+}
+
+// ---------------------------------------------------------------- spawner
+
+void HallForm::createHeros(float) {
+    if (dayState == DAY_CHORE) return;
+    dayPlan = ItemList::getInstance()->getDailyTaskByID(std::min(gameDay, kLastPlanRow));
+    if (!dayPlan) dayPlan = ItemList::getInstance()->getDailyTaskByID(1);
+    const int n = static_cast<int>(customers.size());
+    if (!dayPlan || n >= dayCustomerCount()) {
+        stopSpawner();
+        return;
+    }
+    std::vector<CustomerSpawner::Listed> listed;
+    for (RoleArmature* c : customers)
+        listed.push_back({c->role ? c->role->ID : 0, c->role ? c->role->Type : 0, c->model, c->inPathId});
+    bool onOffer = false;
+    for (MedalCard* card : ItemList::getInstance()->getMedalCard())
+        if (!Permission::getInstance()->getItemPermission(card->Key) && card->IsLock) onOffer = true;
+
+    CustomerSpawner::Draw draw;
+    RoleArmature* c = nullptr;
+    if (CustomerSpawner::draw(*dayPlan, listed, [](int id) { return RoleList::getInstance()->getRoleByID(id); },
+                              onOffer, &draw))
+        c = RoleArmature::create(draw.role, kCustomerScale);
+    if (!c || !_gamePanel) {
+        // The day goes on with the customers it has.
+        _spawnLimit = n;
+        stopSpawner();
+        STAGE_LOG_ERROR(kTag, "the day ends its customers at %d", n);
+        if (dayState == DAY_OPEN && jobsDone >= dayCustomerCount()) armDayEnd(_bRatingShown);
+        return;
+    }
+    c->demand = draw.demand;
+    c->model = draw.model;
+    c->inPathId = draw.inPathId();
+    c->outPathId = draw.outPathId();
+    c->hasMedalCard = draw.demand == 2;
+    _gamePanel->addChild(c, kCustomerZOrder);
+    c->startGo();
+    c->setTouchCallback([this](Ref* customer, Widget::TouchEventType type) { onTouchHeroCallback(customer, type); });
+    customers.push_back(c);
+    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] { playSound(kSoundNewCustomer); })));
+}
+
+// ---------------------------------------------------------------- the screen
+
+void HallForm::createUI() {
+    _root = ui::LayoutReader::createNode(kLayoutFile);
+    if (_root) {
+        addChild(_root);
+        _gamePanel = seek(_root, "Panel_Game");
+    } else {
+        STAGE_LOG_ERROR(kTag, "%s cannot be read; the hall is empty", kLayoutFile);
+    }
+
+    FloorSweeping::Hooks hooks;
+    hooks.withdrawTapHint = [this] { withdrawHint(); };
+    hooks.onSwept = [this] { showDailyWorkBeforeShopOpened(); };
+    _sweeping = std::make_unique<FloorSweeping>(this, std::move(hooks));
+    _sweeping->setup(_root);
+
+    _tipsPanel = seek(_gamePanel, "Panel_Tips");
+    if (_tipsPanel) _tipsPanel->setLocalZOrder(17);
+    _touchPanel = seek(_root, "Panel_Touch");
+    for (int i = 0; i < kStationCount; ++i) {
+        _stations[i] = seek(_touchPanel, kStationNames[i]);
+        if (!_stations[i] && _root) STAGE_LOG_ERROR(kTag, "%s lacks the station %s", kLayoutFile, kStationNames[i]);
+    }
+
+    const float width = Director::getInstance()->getWinSize().width;
+    if (Widget* wallPanel = seek(_gamePanel, "Panel_Wall")) {
+        _wall = RepeatSprite::create(kWallTile, REPEAT_DIRECTION_BOTH);
+        if (_wall) {
+            _wall->setSize(Size(width, wallPanel->getContentSize().height));
+            _wall->setAnchorPoint(Vec2::ZERO);
+            wallPanel->addChild(_wall);
+        }
+    }
+    if (Widget* floorPanel = seek(_gamePanel, "Panel_Floor")) {
+        _floor = RepeatSprite::create(kFloorTile, REPEAT_DIRECTION_BOTH);
+        if (_floor) {
+            _floor->setSize(Size(width, floorPanel->getContentSize().height));
+            _floor->setAnchorPoint(Vec2::ZERO);
+            floorPanel->addChild(_floor);
+        }
+    }
+
+    if (Widget* holder = seek(_gamePanel, "Img_Floor1_Part4")) {
+        holder->setCascadeOpacityEnabled(false);
+        holder->setOpacity(0);
+        _waiter = AvatarRender::create();
+        if (_waiter) {
+            _waiter->playActorStandAnimation();
+            _waiter->playActorArmAnimation();
+            _waiter->setScale(0.4f);
+            _waiter->setPosition(Vec2::ZERO);
+            holder->addChild(_waiter);
+        }
+    }
+
+    static const struct {
+        const char* name;
+        int z;
+    } kOrders[] = {{"Panel_Floor", 0},      {"Panel_Wall", 1},       {"Img_Carpet", 1},       {"Img_Line", 2},
+                   {"Img_Wall_Part1", 2},   {"Img_Wall_Part2", 2},   {"Img_Wall_Part3", 3},   {"Img_Floor1_Part1", 3},
+                   {"Img_Bell", 3},         {"Img_Floor1_Part2", 3}, {"Img_Floor1_Part4", 3}, {"Img_Floor1_Part5", 3},
+                   {"Img_Floor1_Part3", 4}, {"Img_Floor1_Part6", 4}, {"Img_Floor1_Part7", 4}, {"Img_Cat", 5},
+                   {"Img_Floor3_Part1", 15}, {"Img_Floor3_Part2", 15}, {"Img_Floor3_Part3", 15}, {"Img_Floor3_Part4", 15}};
+    for (const auto& order : kOrders)
+        if (Widget* w = seek(_gamePanel, order.name)) w->setLocalZOrder(order.z);
+
+    startTv();
+
+    static const char* const kShadows[] = {"Img_Wall_Part1_Sd",    "Img_Floor1_Part6_Sd1", "Img_Floor1_Part6_Sd2",
+                                           "Img_Floor1_Part7_Sd1", "Img_Floor1_Part7_Sd2", "Img_Floor3_Part1_Sd1",
+                                           "Img_Floor3_Part2_Sd1", "Img_Floor3_Part2_Sd2", "Img_Floor3_Part3_Sd1",
+                                           "Img_Floor3_Part3_Sd2", "Img_Floor3_Part4_Sd1", "Img_Floor3_Part4_Sd2"};
+    for (const char* name : kShadows)
+        if (Widget* w = seek(_root, name)) w->setLocalZOrder(-1);
+
+    if (Widget* catPlace = seek(_gamePanel, "Img_Cat")) {
+        _cat = SkeletonAnimation::createWithJsonFile(kCatJson, kCatAtlas, 1.0f);
+        if (_cat && catPlace->getParent()) {
+            _cat->setAnimation(0, kCatAnimation, true);
+            _cat->setPosition(catPlace->getPosition());
+            catPlace->getParent()->addChild(_cat, catPlace->getLocalZOrder());
+        }
+    }
+
+    bindStations();
+    setWidgetTouchEnabled(false);
+    initTestData();
+    SoundManage::getInstance()->playMusic(RES_SOUND_ID_MUSIC_HALL);
+}
+
+void HallForm::startTv() {
+    Node* tv = _gamePanel ? ui::Helper::seekNodeByName(_gamePanel, "FileNode_Tv") : nullptr;
+    if (!tv) return;
+    if (_tvTimeline) tv->stopAction(_tvTimeline.get());
+    _tvTimeline = ui::LayoutReader::createTimeline(kTvTimeline);
+    if (!_tvTimeline) return;
+    tv->runAction(_tvTimeline.get());
+    _tvTimeline->play(kClip, true);
+}
+
+void HallForm::setWidgetTouchEnabled(bool on) {
+    if (Widget* panel = seek(_root, "Panel_TouchEnabled")) {
+        panel->setSwallowTouches(on);
+        panel->setTouchEnabled(on);
+    }
+}
+
+void HallForm::setStationsTouch(bool on) {
+    // The bar takes no touch; it only marks the counter.
+    if (_stations[BAR]) _stations[BAR]->setTouchEnabled(false);
+    for (int i = WAITER; i < kStationCount; ++i)
+        if (_stations[i]) _stations[i]->setTouchEnabled(on);
+}
+
+void HallForm::bindStations() {
+    for (int i = WAITER; i < kStationCount; ++i) {
+        Widget* station = _stations[i];
+        if (!station) continue;
+        station->addTouchEventListener(
+            [this, station](Ref*, Widget::TouchEventType type) { onStationTouched(station, type); });
+    }
+    setStationsTouch(true);
+}
+
+void HallForm::onStationTouched(Widget* station, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    playSound(kSoundStation);
+    const Size& size = station->getContentSize();
+    const Vec2 centre = tools()->toWorldPoint(station) +
+                        Vec2(size.width * 0.5f * station->getScaleX(), size.height * 0.5f * station->getScaleY());
+    addParticleOnNode(kStarEffect, this, convertToNodeSpace(centre), 100);
+
+    if (station == _stations[WAITER]) {
+        playSound(kSoundWaiter + tools()->random(0, 2));
+        withdrawHint();
+        delayExecute(station, 1.0f, [] { showWindow(WINDOW_ID_AVATAR); });
+    } else if (station == _stations[TV]) {
+        // Locked with the station like the others, so a double tap starts one game.
+        delayExecute(station, 0.5f, [this] {
+            playMiniGame(false, [] { SoundManage::getInstance()->playMusic(RES_SOUND_ID_MUSIC_HALL); });
+        });
+    } else if (station == _stations[SHOW]) {
+        delayExecute(station, 1.0f, [this] { onTouchModuleCallback(WINDOW_ID_CLEAN_UP_DESK); });
+    } else if (station == _stations[WINDOW]) {
+        delayExecute(station, 1.0f, [this] { onTouchModuleCallback(WINDOW_ID_WASH_WINDOW); });
+    } else if (station == _stations[DESK1] || station == _stations[DESK2]) {
+        delayExecute(station, 1.0f, [this] { onTouchModuleCallback(WINDOW_ID_CLEAN_WASH); });
+    }
+}
+
+void HallForm::addTip(Widget* station, float heightFactor, int tag, int z) {
+    if (!station || !_tipsPanel) return;
+    SkeletonAnimation* tipNode = SkeletonAnimation::createWithJsonFile(kTipsJson, kTipsAtlas, 1.0f);
+    if (!tipNode) return;
+    tipNode->setAnimation(0, kTipsAnimation, true);
+    const Size& size = station->getContentSize();
+    const Vec2 world = tools()->toWorldPoint(station) + Vec2(size.width * 0.5f * station->getScaleX(),
+                                                              heightFactor * size.height * station->getScaleY());
+    tipNode->setPosition(_tipsPanel->convertToNodeSpace(world));
+    tipNode->setTag(tag);
+    _tipsPanel->addChild(tipNode, z);
+}
+
+void HallForm::removeTip(int tag) {
+    if (!_tipsPanel) return;
+    while (Node* tipNode = _tipsPanel->getChildByTag(tag)) tipNode->removeFromParent();
+}
+
+void HallForm::openDoorNotify(Ref*) { ringBell(true); }
+
+void HallForm::closeDoorNotify(Ref*) { ringBell(false); }
+
+void HallForm::ringBell(bool withSound) {
+    Node* bell = _gamePanel ? ui::Helper::seekNodeByName(_gamePanel, "FileNode_Bell") : nullptr;
+    if (bell) {
+        if (_bellTimeline) bell->stopAction(_bellTimeline.get());
+        _bellTimeline = ui::LayoutReader::createTimeline(kBellTimeline);
+        if (_bellTimeline) {
+            bell->runAction(_bellTimeline.get());
+            _bellTimeline->play(kClip, false);
+        }
+    }
+    if (withSound) playSound(kSoundBell);
+}
+
+// ---------------------------------------------------------------- decoration
+
+std::string HallForm::decorationPicture(int id) {
+    BoundingBox* box = ItemList::getInstance()->getBoundingBoxById(id);
+    if (!box || box->Icons.size() < 2) return "";
+    Images* picture = ItemList::getInstance()->getImagesByID(box->Icons[1]);
+    return picture ? picture->Path : "";
+}
+
+void HallForm::applyDecoration(RepeatSprite* sprite, int id, int fallbackId, Node* panel) {
+    if (!sprite) return;
+    std::string picture = decorationPicture(id);
+    if (picture.empty() && id != fallbackId) {
+        STAGE_LOG_ERROR(kTag, "decoration %d has no tile picture; showing %d", id, fallbackId);
+        picture = decorationPicture(fallbackId);
+    }
+    if (picture.empty() || !sprite->setRepeatTexture(picture)) return;
+    const float height = panel ? panel->getContentSize().height : sprite->getContentSize().height;
+    sprite->setSize(Size(Director::getInstance()->getWinSize().width, height));
+}
+
+void HallForm::refreshDecoration(Ref*) {
+    SaveManage* save = SaveManage::getInstance();
+    applyDecoration(_wall, wallIdFor(save->getIntSave(SAVE_ID_INT_DECORATE_WALL_ID, 0)), kDefaultWallId,
+                    _wall ? _wall->getParent() : nullptr);
+    applyDecoration(_floor, floorIdFor(save->getIntSave(SAVE_ID_INT_DECORATE_FLOOR_ID, 0)), kDefaultFloorId,
+                    _floor ? _floor->getParent() : nullptr);
+}
+
+// ---------------------------------------------------------------- tap hint
+
+void HallForm::showGuide(Ref*) {
+    if (hintShown) return;
+    hintShown = false;
+    if (UIGuideForm* g = guide()) g->autoHideGuide();
+    unschedule(kHintKey);
+    scheduleOnce([this](float dt) { onScheduleGuide(dt); }, 2.0f, kHintKey);
+}
+
+void HallForm::onScheduleGuide(float) {
+    const bool anyWaiting = std::any_of(customers.begin(), customers.end(), [](RoleArmature* c) { return c->waiting; });
+    if (!anyWaiting) {
+        showGuide(nullptr);
+        return;
+    }
+    // Draws until a waiting customer comes up (one does, so this ends).
+    while (!customers.empty() && !hintShown && jobsDone < dayCustomerCount()) {
+        const int i = tools()->random(0, static_cast<int>(customers.size()));
+        RoleArmature* c = customers[static_cast<size_t>(i)];
+        if (!c->waiting) continue;
+        hintShown = true;
+        if (UIGuideForm* g = guide()) g->showClick(tools()->toWorldPoint(c) + Vec2(0, kHintRaise));
+    }
+}
+
+// ---------------------------------------------------------------- sweeping
+
+void HallForm::showShopCleaningMode() {
+    cleaningKind = (dayPlan && !dayPlan->BeforeMustTasks.empty()) ? dayPlan->BeforeMustTasks.front() : 1;
+    if (_sweeping) _sweeping->showShopCleaningMode(cleaningKind);
+}
+
+void HallForm::hideShopCleaningMode() {
+    if (_sweeping) _sweeping->hideShopCleaningMode();
+}
+
+void HallForm::showCleaningGuide() {
+    if (_sweeping) _sweeping->showCleaningGuide();
+}

@@ -1,0 +1,236 @@
+#include "Hall/MetrialListForm.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "Entity/FoodMaterials.h"
+#include "Entity/ItemList.h"
+#include "Entity/Model.h"
+#include "Entity/Player.h"
+#include "Entity/Role.h"
+#include "Hall/GameScene.h"
+#include "Platform/MavSDK.h"
+#include "Role/RoleArmature.h"
+#include "Sound/SoundManage.h"
+#include "Utils/GTools.h"
+#include "stage/actions/Actions.h"
+#include "stage/base/Log.h"
+#include "stage/input/NotificationCenter.h"
+#include "stage/scene/Director.h"
+#include "stage/ui/Helper.h"
+#include "stage/ui/ImageView.h"
+#include "stage/ui/LayoutReader.h"
+#include "stage/ui/Widget.h"
+
+using namespace stage;
+using stage::ui::Widget;
+
+namespace {
+
+constexpr const char* kTag = "ordercard";
+constexpr const char* kNotifyShowRoleGuid = "ENotify_ShowRoleGuid";
+constexpr const char* kNotifyDenyJob = "ENotify_denyJob";
+
+GameScene* dayScene() { return GameScene::running(); }
+
+// Popups go over the day scene; with none (a test, a stray caller) over the running scene.
+void addToDayScene(Node* popup, int z) {
+    if (GameScene* scene = dayScene())
+        scene->addPopLayer(popup, z);
+    else if (Scene* running = Director::getInstance()->getRunningScene())
+        running->addChild(popup, z);
+    else
+        STAGE_LOG_ERROR(kTag, "no running scene: the card is not shown");
+}
+
+// The dimmed root panel covers the whole window, whatever its width.
+void coverWindow(Node* root, const Size& window) {
+    if (window.width > 0 && window.height > 0) root->setContentSize(window);
+}
+
+// The box opens from nothing: 1.05 in 0.1 s, then 1 in 0.1 s.
+void popIn(Node* box) {
+    box->setScale(0);
+    box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
+}
+
+}  // namespace
+
+MetrialListForm::MetrialListForm() : Form(WINDOW_ID_METRIAL_LIST) { MavSDK::hideBannerAD(); }
+
+MetrialListForm::~MetrialListForm() = default;
+
+MetrialListForm* MetrialListForm::create() { return createAuto<MetrialListForm>(); }
+
+bool MetrialListForm::init() { return Form::init(); }
+
+void MetrialListForm::onEnter() {
+    Form::onEnter();
+    // Entering again (a scene popped over the day) must not build a second card.
+    if (!_bBuilt) createUI();
+    MavSDK::hideBannerAD();
+}
+
+void MetrialListForm::onExit() { Form::onExit(); }
+
+void MetrialListForm::show() { addToDayScene(this, kZOrder); }
+
+void MetrialListForm::createUI() {
+    _bBuilt = true;
+    _root = ui::LayoutReader::createNode(kLayoutFile);
+    if (!_root) {
+        STAGE_LOG_ERROR(kTag, "layout %s is missing: the card closes at once", kLayoutFile);
+        runAction(RemoveSelf::create());
+        return;
+    }
+    addChild(_root);
+    coverWindow(_root, getWindowSize());
+
+    if (Widget* center = ui::Helper::seekWidgetByName(_root, "Img_Center")) {
+        center->setCascadeOpacityEnabled(false);
+        center->setOpacity(0);
+        GTools::getInstance()->autoLayoutNode(center, {5, 0});
+        popIn(center);
+    }
+
+    if (Widget* confirm = ui::Helper::seekWidgetByName(_root, "Btn_Confirm")) {
+        confirm->setTouchEnabled(true);
+        ButtonBreathAction(confirm);
+        confirm->addTouchEventListener([this, confirm](Ref*, Widget::TouchEventType type) {
+            if (type == Widget::TouchEventType::BEGAN) {
+                SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
+                ButtonAction(confirm);
+            } else if (type == Widget::TouchEventType::ENDED) {
+                const bool toKitchen = _bFromHall;
+                close([toKitchen] {
+                    if (!toKitchen) return;
+                    if (GameScene* scene = dayScene())
+                        scene->showWinForm(WINDOW_ID_STEP_FIRST);
+                    else
+                        STAGE_LOG_WARN(kTag, "no day scene runs: the order cannot start");
+                });
+            }
+        });
+    }
+    struct Plain {
+        const char* name;
+        const char* notice;
+    };
+    for (const Plain& b : {Plain{"Btn_Close", kNotifyShowRoleGuid}, Plain{"Btn_Leave", kNotifyDenyJob}}) {
+        Widget* button = ui::Helper::seekWidgetByName(_root, b.name);
+        if (!button) continue;
+        button->setTouchEnabled(true);
+        const std::string notice = b.notice;
+        button->addTouchEventListener([this, button, notice](Ref*, Widget::TouchEventType type) {
+            if (type == Widget::TouchEventType::BEGAN) {
+                SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
+                ButtonAction(button);
+            } else if (type == Widget::TouchEventType::ENDED) {
+                if (_bClosing) return;
+                button->stopAllActions();
+                button->setScale(1);
+                close([notice] { NotificationCenter::getInstance()->postNotification(notice); });
+            }
+        });
+    }
+
+    updateList();
+
+    Widget* leave = ui::Helper::seekWidgetByName(_root, "Btn_Leave");
+    if (_bFromMaterial) {
+        if (leave) leave->setVisible(false);
+    } else {
+        if (leave) leave->setVisible(true);
+        runAction(Sequence::create(DelayTime::create(kFigureDelay), CallFunc::create([this] { addCustomerFigure(); })));
+    }
+    for (int n = 1; n <= kSlotCount; ++n) {
+        Node* slot = ui::Helper::seekWidgetByName(_root, "Panel_Item" + std::to_string(n));
+        if (Node* box = slot ? ui::Helper::seekWidgetByName(slot, "Img_Box") : nullptr) box->setVisible(_bFromMaterial);
+    }
+}
+
+std::vector<bool> MetrialListForm::fetchedMarks(const std::vector<int>& formula, const std::vector<int>& fetchedIds) {
+    std::vector<bool> marks(formula.size(), false);
+    std::vector<bool> used(fetchedIds.size(), false);
+    for (size_t i = 0; i < formula.size(); ++i) {
+        for (size_t k = 0; k < fetchedIds.size(); ++k) {
+            if (!used[k] && fetchedIds[k] == formula[i]) {
+                used[k] = true;
+                marks[i] = true;
+                break;
+            }
+        }
+    }
+    return marks;
+}
+
+void MetrialListForm::updateList() {
+    if (!_root) return;
+    RoleArmature* customer = Player::getInstance()->_currentRole;
+    if (!customer) return;
+    ItemList* items = ItemList::getInstance();
+    _model = items->getModelByID(customer->model);
+    if (!_model) {
+        STAGE_LOG_WARN(kTag, "recipe %d has no record: the card shows no ingredients", customer->model);
+        return;
+    }
+    std::vector<int> fetchedIds;
+    for (const FoodMaterials* food : Player::getInstance()->_selFoods)
+        if (food) fetchedIds.push_back(food->ID);
+    const std::vector<int>& formula = _model->Formula;
+    const std::vector<bool> marks = fetchedMarks(formula, fetchedIds);
+    const bool allFetched = fetchedIds.size() >= formula.size();
+
+    for (int n = 1; n <= kSlotCount; ++n) {
+        Widget* slot = ui::Helper::seekWidgetByName(_root, "Panel_Item" + std::to_string(n));
+        if (!slot) continue;
+        const size_t i = static_cast<size_t>(n - 1);
+        if (i >= formula.size()) {
+            slot->setVisible(false);
+            continue;
+        }
+        const FoodMaterials* food = items->getFoodMaterialsByID(formula[i]);
+        if (auto* icon = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(slot, "Img_Icon"))) {
+            icon->ignoreContentAdaptWithSize(false);
+            if (food)
+                icon->loadTexture(food->IconPath);
+            else
+                STAGE_LOG_WARN(kTag, "ingredient %d of recipe %d has no record", formula[i], _model->ID);
+        }
+        Widget* missing = ui::Helper::seekWidgetByName(slot, "Img_Flag0");
+        Widget* fetched = ui::Helper::seekWidgetByName(slot, "Img_Flag1");
+        if (fetched) fetched->setVisible(marks[i]);
+        if (missing) missing->setVisible(!marks[i] && allFetched);
+        slot->setVisible(true);
+    }
+}
+
+void MetrialListForm::addCustomerFigure() {
+    if (!_root) return;
+    RoleArmature* customer = Player::getInstance()->_currentRole;
+    if (!customer || !customer->role) {
+        STAGE_LOG_WARN(kTag, "no current customer: the card shows no figure");
+        return;
+    }
+    Widget* hero = ui::Helper::seekWidgetByName(_root, "Img_Hero");
+    if (!hero) return;
+    hero->setPositionX(getWindowSize().width + kFigureOffsetX);
+    hero->setOpacity(255);
+    hero->setVisible(true);
+    hero->setCascadeOpacityEnabled(true);
+    RoleArmature* figure = RoleArmature::create(customer->role, 1.0f);
+    if (!figure) return;
+    hero->addChild(figure);
+    figure->waitAction();
+    figure->setScale(kFigureScale);
+    figure->setPosition(customer->role->SelectUIPos);
+}
+
+void MetrialListForm::close(std::function<void()> after) {
+    if (_bClosing || !_root) return;
+    _bClosing = true;
+    closeFormAction(_root, true, "Panel_Game", "Img_Center", [this, after = std::move(after)](Ref*) {
+        _root = nullptr;
+        if (after) after();
+    });
+}
