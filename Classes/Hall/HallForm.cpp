@@ -14,6 +14,8 @@
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
 #include "GUI/UIGuideForm.h"
+#include "GUI/UnlockItemForm.h"
+#include "GUI/UnlockSuccessForm.h"
 #include "GUI/UIManager.h"
 #include "Hall/AvatarRender.h"
 #include "Hall/ChatDialogForm.h"
@@ -361,14 +363,16 @@ void HallForm::finishJob(Ref*) {
         if (player->_medalCardId != 0 && c->demand == 2) {
             if (MedalCard* card = ItemList::getInstance()->getMedalCardById(player->_medalCardId)) {
                 Permission::getInstance()->unlockItemPermission(card->Key);
+                UnlockSuccessForm* popup = UnlockSuccessForm::create();
+                if (popup) {
+                    popup->setKind(UNLOCK_KIND_MEDAL_CARD);
+                    popup->setPictureName(card->Icon);
+                }
                 if (jobsDone >= dayCustomerCount()) {
                     armStep(TAG_RATING, 1.0f, [this] { showOverallRating(); });
                     ratingArmed = true;
                 }
-                // The unlocked popup (kind 4, the card's picture) comes with
-                // the popups of the game; until then the award is logged.
-                STAGE_LOG_INFO(kTag, "medal card %d unlocked (unlocked popup, kind 4, picture %s)", card->ID,
-                               card->Icon.c_str());
+                if (popup) popup->show();
             } else {
                 STAGE_LOG_ERROR(kTag, "the customer brought medal card %d, which has no record; nothing is awarded",
                                 player->_medalCardId);

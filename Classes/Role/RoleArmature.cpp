@@ -65,8 +65,10 @@ bool RoleArmature::init() {
         tip->setTouchEnabled(false);
     }
     auto handler = [this](Ref* sender, Widget::TouchEventType type) { onTouchCallback(sender, type); };
+    // The body takes touches only once the customer has arrived: a figure
+    // in a popup or a customer walking by lets them through to what lies below.
     if (body) {
-        body->setTouchEnabled(true);
+        body->setTouchEnabled(false);
         body->addTouchEventListener(handler);
     }
     if (dialog) dialog->addTouchEventListener(handler);
@@ -172,6 +174,8 @@ void RoleArmature::startWalk(int pathId, bool back) {
     returning = back;
     canWalk = false;
     stepIndex = 0;
+    if (body) body->setTouchEnabled(false);
+    setVisible(true);
     // The bubble goes first, so a path that ends on its first step still
     // arrives with its bubble shown.
     hideDialog();
@@ -239,6 +243,10 @@ void RoleArmature::doAction() {
 void RoleArmature::arrive() {
     canWalk = true;
     roleStatus = STATUS_AT_END;
+    // At the end of its out path the customer has left the hall: it stays
+    // listed for the day but is no longer drawn.
+    if (returning) setVisible(false);
+    if (body) body->setTouchEnabled(!returning);
     refreshRoleStute(nullptr);
     idleAction();
 }

@@ -20,6 +20,9 @@
 // after it. An action number the role does not have plays nothing and the
 // current animation goes on.
 //
+// A customer at the end of its out path has left: it keeps its order data
+// (the day's rating reads it) but is hidden and takes no taps.
+//
 // All timed behaviour is actions on the node or its bubble: removing the
 // node (or the cleanup of its parent) cancels them.
 #include <functional>

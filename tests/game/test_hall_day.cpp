@@ -11,6 +11,8 @@
 #include "Entity/Permission.h"
 #include "Entity/Role.h"
 #include "GUI/UIManager.h"
+#include "GUI/UnlockItemForm.h"
+#include "GUI/UnlockSuccessForm.h"
 #include "Hall/FloorSweeping.h"
 #include "Hall/NightScene.h"
 #include "stage/scene/Transition.h"
@@ -239,6 +241,10 @@ TEST_F(HallDayTest, AFinishedJobCountsAwardsTheCardAndSendsTheCustomerHome) {
     stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishJob);
     EXPECT_EQ(hall->jobsDone, 1);
     EXPECT_TRUE(Permission::getInstance()->getItemPermission(card->Key));
+    auto* popup = dynamic_cast<UnlockSuccessForm*>(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_SUCCESS));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->getKind(), UNLOCK_KIND_MEDAL_CARD);
+    EXPECT_EQ(popup->getPictureName(), card->Icon);
     EXPECT_EQ(player()->_medalCardId, 0);
     EXPECT_EQ(player()->_currentRole, nullptr);
     EXPECT_EQ(player()->_fermentResult, 0);
@@ -259,6 +265,7 @@ TEST_F(HallDayTest, ARefusedCustomerCountsButItsCardIsNotAwarded) {
     stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
     EXPECT_EQ(hall->jobsDone, 1);
     EXPECT_FALSE(Permission::getInstance()->getItemPermission(card->Key));
+    EXPECT_FALSE(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_SUCCESS));
     EXPECT_EQ(player()->_medalCardId, 0);
     EXPECT_FALSE(c->happy);
     advance(1.1);
@@ -314,6 +321,8 @@ TEST_F(HallDayTest, TheLastJobAwardingACardOpensTheRatingOnceASecondLater) {
     player()->_medalCardId = 3;
     stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishJob);
     EXPECT_TRUE(Permission::getInstance()->getItemPermission(ItemList::getInstance()->getMedalCardById(3)->Key));
+    EXPECT_TRUE(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_SUCCESS));
+    EXPECT_FALSE(UIManager::getInstance()->findForm(WINDOW_ID_OVERALL_RATING));
     int ratings = 0;
     for (int i = 0; i < 150; ++i) {
         frames(1);

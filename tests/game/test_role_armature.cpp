@@ -276,6 +276,21 @@ TEST_F(RoleArmatureTest, AServedCustomerWalksOutASecondLaterAndIsNotWaitingAtThe
     EXPECT_EQ(c->getPosition(), Vec2(-200, 100));
     EXPECT_FALSE(c->waiting);
     EXPECT_EQ(holder.notices[RoleArmature::kNotifyShowRoleGuid], 1);
+    // Gone: still there for the day's records, but not drawn and not tappable.
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_FALSE(c->body->isTouchEnabled());
+}
+
+TEST_F(RoleArmatureTest, OnlyAnArrivedCustomerHoldsTouchesOnItsBody) {
+    // A figure in a popup never walks: a tap on it reaches the popup below.
+    RoleArmature* figure = addCustomer(1);
+    EXPECT_FALSE(figure->body->isTouchEnabled());
+    RoleArmature* c = walker(1);
+    c->startGo();
+    EXPECT_FALSE(c->body->isTouchEnabled());
+    advance(3.2);
+    ASSERT_EQ(c->getRoleStatus(), RoleArmature::STATUS_AT_END);
+    EXPECT_TRUE(c->body->isTouchEnabled());
 }
 
 TEST_F(RoleArmatureTest, ARefusedCustomerLeavesWithTheSadWalk) {

@@ -35,6 +35,7 @@ TEST_F(UnlockSuccessTest, BackgroundByKindAndIconSizedByTheCoinBackground) {
         EXPECT_EQ(widget(root, "Img_IconBg")->isVisible(), !medal);
         EXPECT_EQ(widget(root, "Img_IconBg2")->isVisible(), medal);
         const float bgHeight = widget(root, "Img_IconBg")->getContentSize().height;
+        ASSERT_NE(bgHeight, widget(root, "Img_IconBg2")->getContentSize().height);
         ui::ImageView* icon = form->getIcon();
         EXPECT_EQ(icon->getRenderFile(), kTestPicture);
         EXPECT_FLOAT_EQ(icon->getContentSize().height * icon->getScaleY(), bgHeight);

@@ -41,6 +41,7 @@ struct SheetWant {
     std::string plist;    // relative to the resource folder
     std::string texture;  // the sheet picture, relative to the resource folder
     bool plistExists = false;
+    bool textureExists = false;
     std::vector<FrameWant> frames;  // sorted by name, unique
     std::set<std::string> from;
 };
@@ -57,6 +58,7 @@ struct PageWant {
     std::string path;   // the page picture, relative to the resource folder
     std::string atlas;  // the atlas file that names it
     int w = 0, h = 0;   // from the page's "size:" line, 0 when absent
+    bool exists = false;
     std::vector<RegionWant> regions;
 };
 

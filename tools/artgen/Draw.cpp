@@ -69,7 +69,18 @@ bool Canvas::text(const std::string& s, double cx, double cy, double maxW, doubl
                           stage::TextHAlignment::CENTER, false);
             sz = layout.getSize();
         }
-        if (sz.width <= maxW - 2 * outline && sz.height <= maxH) {
+        // Never break inside a word: every word must fit a line on its own.
+        bool wordsFit = true;
+        size_t start = 0;
+        while (wordsFit && start <= s.size()) {
+            size_t end = s.find_first_of(" \n", start);
+            if (end == std::string::npos) end = s.size();
+            if (end > start)
+                wordsFit = stage::TextLayout::measure(layout.getFace(), static_cast<float>(fontSize),
+                                                      s.substr(start, end - start)) <= maxW - 2 * outline;
+            start = end + 1;
+        }
+        if (wordsFit && sz.width <= maxW - 2 * outline && sz.height <= maxH) {
             fits = true;
             break;
         }

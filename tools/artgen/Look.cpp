@@ -99,6 +99,7 @@ Rgb glyphColor(Glyph g, const std::string& name) {
     case Glyph::Play: return Rgb::hex(0xff7043);
     case Glyph::Star: return Rgb::hex(0xffb300);
     case Glyph::Lock: return Rgb::hex(0x8d6e63);
+    case Glyph::Exclaim: return Rgb::hex(0xff9800);
     case Glyph::Shop: return Rgb::hex(0xec407a);
     case Glyph::Brush: return Rgb::hex(0x7e57c2);
     default: return colorFor(name);
@@ -209,6 +210,7 @@ const char* kindName(Kind k) {
     case Kind::Body: return "body part";
     case Kind::Face: return "face";
     case Kind::Clothing: return "clothes";
+    case Kind::Furniture: return "furniture";
     case Kind::Particle: return "particle";
     case Kind::White: return "white";
     case Kind::Object: return "object";
@@ -306,6 +308,15 @@ Look classify(const PictureWant& want) {
     }
     if (dir.find("avatar") != std::string::npos) {
         look.icon = ls.rfind("ui_", 0) == 0;
+        static const char* const bodyParts[] = {"body", "face", "eye", "mouth", "hair", "shoe", "arm", "leg", "hand",
+                                                "nose", "ear", "brow", "head"};
+        for (const char* p : bodyParts)
+            if (n.token(p) && !look.icon) {
+                // The avatar's own body: a whole figure when tall, else the part.
+                look.subject = p;
+                if (std::string(p) == "body" && maxH > maxW * 1.6f) look.subject = "figure";
+                return is(Kind::Body);
+            }
         static const char* const classes[] = {"suit", "coat", "pants", "hat", "item"};
         look.subject = "item";
         for (const char* c : classes)
@@ -313,6 +324,10 @@ Look classify(const PictureWant& want) {
         if (ls.find("default_hat") != std::string::npos) {
             look.subject = "hat";
             if (look.label.empty()) look.label = "Chef hat";
+        }
+        if (n.token("cloth") || n.token("clothes")) {
+            look.subject = "coat";
+            if (look.label.empty()) look.label = n.token("default") ? "Chef shirt" : "Shirt";
         }
         return is(Kind::Clothing);
     }
@@ -322,6 +337,11 @@ Look classify(const PictureWant& want) {
         return is(Kind::Ring);
     }
     if (dir.find("medal") != std::string::npos || n.has("medal") || n.has("jiangzhang")) return is(Kind::Medal);
+    if (n.token("tip") && !n.token("cabinet")) {
+        look.glyph = Glyph::Exclaim;
+        look.base = glyphColor(look.glyph, stem);
+        return is(Kind::Badge);
+    }
     if (n.has("qipao") || n.has("bubble") || n.token("chat")) return is(Kind::Bubble);
     if (n.has("shadow") || n.token("sd") || (ls.size() > 3 && ls.substr(ls.size() - 3) == "_sd")) return is(Kind::Shadow);
     if (n.has("lazhu") || n.has("candle")) return is(Kind::Candle);
@@ -359,6 +379,20 @@ Look classify(const PictureWant& want) {
         look.disabled = n.token("disabled") || n.token("gray") || n.token("grey") || (role("disabled") && !role("button"));
         look.base = glyphColor(look.glyph, stem);
         return is(Kind::Button);
+    }
+    {
+        static const std::pair<const char*, const char*> things[] = {
+            {"laji", "litter"},   {"litter", "litter"}, {"trash", "litter"},     {"rubbish", "litter"},
+            {"cleaner", "cleaner"}, {"broom", "broom"}, {"menu", "menu"},        {"showcase", "showcase"},
+            {"register", "register"}, {"counter", "counter"}, {"table", "table"}, {"stool", "stool"},
+            {"chair", "chair"},   {"door", "door"},     {"window", "window"},    {"oven", "oven"},
+            {"plant", "plant"},   {"bell", "bell"},     {"carpet", "carpet"},    {"rug", "rug"},
+            {"screen", "screen"}, {"shelf", "shelf"},   {"line", "line"},        {"place", "place"}};
+        for (const auto& [token, subject] : things)
+            if (n.token(token) || (std::string(token) == "laji" && n.has("laji"))) {
+                look.subject = subject;
+                return is(Kind::Furniture);
+            }
     }
     if (n.has("img_center") || n.has("img_dialog") || n.has("dialog") || n.has("popup") || n.token("panel") ||
         n.has("kuang") || n.token("board") || role("panel"))
@@ -439,13 +473,15 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
         case Kind::Tool: w = 120, h = 200; break;
         case Kind::Clothing:
             if (look.icon) w = h = 96;
-            else if (look.subject == "suit") w = 150, h = 200;
-            else if (look.subject == "coat") w = 150, h = 130;
-            else if (look.subject == "pants") w = 120, h = 110;
-            else if (look.subject == "hat") w = 130, h = 100;
-            else w = 90, h = 130;
+            // The picture slots of the avatar layout (ui/Node_Avatar).
+            else if (look.subject == "suit") w = 160, h = 200;
+            else if (look.subject == "coat") w = 150, h = 120;
+            else if (look.subject == "pants") w = 110, h = 100;
+            else if (look.subject == "hat") w = 130, h = 80;
+            else w = h = 96;
             break;
         case Kind::Body: w = h = 64; break;
+        case Kind::Furniture: w = h = 120; break;
         case Kind::White: w = h = 8; break;
         default: w = h = 96; break;
         }

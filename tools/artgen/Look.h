@@ -39,12 +39,13 @@ enum class Kind {
     Body,        // a body part of a character (subject = part)
     Face,        // a character's face badge
     Clothing,    // avatar clothes (subject = class, label = the item's name)
+    Furniture,   // the restaurant's things (subject = table, door, oven, litter ...)
     Particle,    // white soft dot (or star) for particles
     White,       // plain white (tinted by the skeleton)
     Object,      // anything else: a friendly labelled shape
 };
 
-enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question };
+enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question, Exclaim };
 
 struct Look {
     Kind kind = Kind::Object;

@@ -57,6 +57,7 @@ void paintTile(Canvas& c, const Look& l);
 void paintBody(Canvas& c, const Look& l);
 void paintFace(Canvas& c, const Look& l);
 void paintClothing(Canvas& c, const Look& l);
+void paintFurniture(Canvas& c, const Look& l);
 
 // A readable caption from a file stem ("tool_whisk" -> "Whisk").
 std::string captionFrom(const std::string& path);

@@ -596,9 +596,8 @@ void paintIngredient(Canvas& c, const Look& l) {
     const Rgb ring = a.luma() > 0.85 ? Rgb::hex(0xffb74d) : a;
     const double ri = drawBadgeDisc(cr, cx, cy, r, ring, a.lighter(0.72));
     const bool labelled = !l.label.empty() && r >= 24;
-    const double fs = ri * (labelled ? 1.15 : 1.4);
-    const std::string form = styleOf(l.subject).shape == Shape::Herb ? "whole" : "whole";
-    drawFood(c, l.subject, form, cx - fs / 2, cy - fs / 2 - (labelled ? ri * 0.2 : 0), fs, fs, seed);
+    const double fs = ri * (labelled ? 1.3 : 1.5);
+    drawFood(c, l.subject, "whole", cx - fs / 2, cy - fs / 2 - (labelled ? ri * 0.24 : 0), fs, fs, seed);
     if (labelled) drawBadgeRibbon(c, cx, cy, r, ring, l.label);
 }
 

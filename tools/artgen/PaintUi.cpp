@@ -24,13 +24,18 @@ double minSide(const Canvas& c) { return std::min(c.width(), c.height()); }
 
 std::string captionFrom(const std::string& path) {
     std::string stem = stemOf(path);
+    // The folder's own name says nothing ("hall/hall_door" is a door).
+    std::string folder = dirOf(path);
+    if (!folder.empty()) folder.pop_back();
+    folder = folder.substr(folder.find_last_of('/') == std::string::npos ? 0 : folder.find_last_of('/') + 1);
+    for (char& ch : folder) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     std::string out;
     std::string word;
     auto flush = [&] {
         static const char* const skip[] = {"ui", "img", "imgs", "icon", "ani", "btn", "bg", "png"};
         std::string l = word;
         for (char& ch : l) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        bool drop = l.empty();
+        bool drop = l.empty() || l == folder;
         for (const char* s : skip) drop = drop || l == s;
         if (!drop && out.size() < 14) {
             if (!out.empty()) out += ' ';
@@ -201,6 +206,13 @@ void drawGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s, const Rgb& 
         break;
     case Glyph::Grid:
         for (int i = 0; i < 4; ++i) roundRect(cr, (i % 2 ? 0.04 : -0.32), (i / 2 ? 0.04 : -0.32), 0.28, 0.28, 0.06);
+        cairo_fill(cr);
+        break;
+    case Glyph::Exclaim:
+        cairo_move_to(cr, 0, -0.3);
+        cairo_line_to(cr, 0, 0.08);
+        strokeW(0.15);
+        circle(cr, 0, 0.27, 0.08);
         cairo_fill(cr);
         break;
     case Glyph::Question:
@@ -713,6 +725,7 @@ void paint(Canvas& c, const Look& l) {
     case Kind::Body: paintBody(c, l); break;
     case Kind::Face: paintFace(c, l); break;
     case Kind::Clothing: paintClothing(c, l); break;
+    case Kind::Furniture: paintFurniture(c, l); break;
     case Kind::Particle: paintParticle(c, l); break;
     case Kind::White:
         cairo_set_source_rgba(c.cr(), 1, 1, 1, 1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -327,6 +328,7 @@ void Scanner::scanConfigs(const std::vector<std::string>& files) {
                 SheetWant& s = cat_.sheets[plist];
                 s.plist = plist;
                 s.texture = dirOf(plist) + stemOf(plist) + ".png";
+                s.textureExists = exists(s.texture);
                 s.from.insert(rel + ": " + jstr(row, "Name"));
             }
             if (table == "Role") {
@@ -489,12 +491,11 @@ void Scanner::scanAtlas(const std::string& rel) {
             if (path.empty() || !isPicture(path)) {
                 note("atlas " + rel + ": page '" + text + "' is not a picture name (skipped)");
                 page = &scratch;
-            } else if (exists(path)) {
-                page = &scratch;  // present: nothing to draw
             } else {
                 page = &cat_.pages[path];
                 page->path = path;
                 page->atlas = rel;
+                page->exists = exists(path);
             }
             continue;
         }
@@ -588,11 +589,15 @@ void Scanner::scanPlist(const std::string& rel) {
         fw.rotated = rot && rot->type == PValue::BOOL && rot->flag;
         list.push_back(fw);
     }
-    if (texture.empty() || exists(texture)) return;
+    if (texture.empty()) {
+        note("refused sheet picture '" + tex + "' in " + rel);
+        return;
+    }
     SheetWant& s = cat_.sheets[rel];
     s.plist = rel;
     s.texture = texture;
     s.plistExists = true;
+    s.textureExists = exists(texture);
     s.frames = std::move(list);
     s.from.insert(rel);
 }
