@@ -106,8 +106,13 @@ bool ChatDialogForm::createUI() {
     if (content && textArea) content->setTextAreaSize(textArea->getContentSize());
     if (content && boxBg) content->setPositionX(boxBg->getContentSize().width / 2);
 
+    // The chosen card stays with its customer, so serving someone else first
+    // (which resets the order in progress) does not lose it.
     Player* player = Player::getInstance();
+    RoleArmature* customer = player->_currentRole;
+    if (customer && customer->medalCardId != 0) player->_medalCardId = customer->medalCardId;
     if (player->_medalCardId == 0) player->_medalCardId = chooseMedalCard();
+    if (customer) customer->medalCardId = player->_medalCardId;
     const MedalCard* card = player->_medalCardId != 0 ? ItemList::getInstance()->getMedalCardById(player->_medalCardId)
                                                       : nullptr;
     auto* icon = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(_root, "Img_Icon"));

@@ -143,6 +143,8 @@ void HallForm::onEnter() {
     else
         restoreOnEntry();
     if (_waiter) _waiter->refreshAvatar();
+    // The banner is left as the day scene sets it for the hall (hidden): an
+    // entry after a mini-game, which the day scene does not see, keeps it so.
     if (dayState == DAY_OPEN) {
         withdrawHint();
         armStep(TAG_ENTRY_GUIDE, 1.0f, [this] { showGuide(nullptr); });
@@ -307,6 +309,7 @@ void HallForm::onTouchHeroCallback(Ref* sender, Widget::TouchEventType) {
     c->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([c] { c->touchable = true; })));
     Player* player = Player::getInstance();
     player->_currentRole = c;
+    player->_medalCardId = c->medalCardId;  // the card chosen for this customer, if any
     c->acceptOrder();
     player->resetSelFood();
     // The greeting depends on whether the customer brings a card: taken now,
@@ -360,6 +363,8 @@ void HallForm::finishJob(Ref*) {
     RoleArmature* c = player->_currentRole;
     bool ratingArmed = false;
     if (c && isCustomer(c)) {
+        if (c->medalCardId != 0) player->_medalCardId = c->medalCardId;
+        c->medalCardId = 0;
         if (player->_medalCardId != 0 && c->demand == 2) {
             if (MedalCard* card = ItemList::getInstance()->getMedalCardById(player->_medalCardId)) {
                 Permission::getInstance()->unlockItemPermission(card->Key);
@@ -396,6 +401,7 @@ void HallForm::denyJob(Ref*) {
     if (c && isCustomer(c)) {
         playThanks(c->role ? c->role->ID : 0);
         player->_medalCardId = 0;
+        c->medalCardId = 0;
         c->denyAndGoBack();
     }
     player->reset();

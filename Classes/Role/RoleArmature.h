@@ -151,6 +151,7 @@ public:
     bool waiting = false;
     int demand = 0;                       // 1 plain, 2 brings a medal card, 3 delivery
     bool hasMedalCard = false;
+    int medalCardId = 0;                  // the card the chat chose for this customer (0 none)
     int model = 0;                        // Model id of the recipe
     int stars = 0;                        // the order's score
     Path* curStep = nullptr;              // not owned

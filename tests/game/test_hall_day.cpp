@@ -254,6 +254,33 @@ TEST_F(HallDayTest, AFinishedJobCountsAwardsTheCardAndSendsTheCustomerHome) {
     EXPECT_TRUE(c->returning);
 }
 
+TEST_F(HallDayTest, TheCardChosenInTheChatStaysWithItsCustomerWhenAnotherJobEndsFirst) {
+    saveDay(3);
+    startDay();
+    RoleArmature* c = firstCustomerWaiting();
+    ASSERT_TRUE(c);
+    c->role = role(1);
+    c->demand = 2;
+    c->hasMedalCard = true;
+    c->refreshRoleStute(nullptr);
+    advance(1.0);
+    tap(c->body);  // the chat chooses a card for this customer
+    ASSERT_TRUE(UIManager::getInstance()->findForm(WINDOW_ID_CHAT_DIALOG));
+    const int chosen = c->medalCardId;
+    ASSERT_NE(chosen, 0);
+    EXPECT_EQ(player()->_medalCardId, chosen);
+    // Someone else's job ends first and resets the order in progress.
+    player()->reset();
+    EXPECT_EQ(player()->_medalCardId, 0);
+    // Later this customer is served: the card it was promised is awarded.
+    player()->_currentRole = c;
+    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishJob);
+    MedalCard* card = ItemList::getInstance()->getMedalCardById(chosen);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(Permission::getInstance()->getItemPermission(card->Key));
+    EXPECT_EQ(c->medalCardId, 0);
+}
+
 TEST_F(HallDayTest, ARefusedCustomerCountsButItsCardIsNotAwarded) {
     startDay();
     RoleArmature* c = firstCustomerWaiting();
