@@ -20,15 +20,9 @@ AnimationFrame* AnimationFrame::create(SpriteFrame* frame, float delayUnits) {
     return f;
 }
 
-AnimationFrame::~AnimationFrame() {
-    if (frame_) frame_->release();
-}
+AnimationFrame::~AnimationFrame() = default;
 
-void AnimationFrame::setSpriteFrame(SpriteFrame* f) {
-    if (f) f->retain();
-    if (frame_) frame_->release();
-    frame_ = f;
-}
+void AnimationFrame::setSpriteFrame(SpriteFrame* f) { frame_ = f; }
 
 AnimationFrame* AnimationFrame::clone() const { return create(frame_, delayUnits_); }
 

@@ -25,7 +25,7 @@ public:
 
 private:
     AnimationFrame() = default;
-    SpriteFrame* frame_ = nullptr;  // retained
+    RefPtr<SpriteFrame> frame_;
     float delayUnits_ = 1;
 };
 

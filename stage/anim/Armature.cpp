@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <numeric>
-#include <set>
 
+#include "stage/anim/AnimSupport.h"
 #include "stage/anim/SpriteFrame.h"
 #include "stage/anim/SpriteFrameCache.h"
 #include "stage/base/Log.h"
@@ -19,20 +18,11 @@ namespace {
 
 constexpr const char* kTag = "armature";
 constexpr double kEps = 1e-4;  // frames
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr int kMaxPassesPerStep = 10000;
 
-bool firstReport(const std::string& key) {
-    static std::set<std::string> seen;
-    return seen.insert(key).second;
-}
+bool firstReport(const std::string& key) { return anim_support::firstReport("Armature", key); }
 
-// Scale, then clockwise rotation, then translation (the engine's node convention).
-AffineTransform boneTransform(float x, float y, float rotationCw, float sx, float sy) {
-    const float r = rotationCw * kDegToRad;
-    const float c = std::cos(r), s = std::sin(r);
-    return {c * sx, -s * sx, s * sy, c * sy, x, y};
-}
+using anim_support::scaleRotateTranslate;
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -48,9 +38,7 @@ std::string ArmatureAnimation::getMovementName(int index) const {
 }
 
 int ArmatureAnimation::getMovementIndex(const std::string& movementName) const {
-    for (int i = 0; i < getMovementCount(); ++i)
-        if (data_->movements[static_cast<size_t>(i)].name == movementName) return i;
-    return -1;
+    return data_ ? anim_support::indexByName(data_->movements, movementName) : -1;
 }
 
 const std::string& ArmatureAnimation::getCurrentMovementID() const { return movementId_; }
@@ -369,7 +357,7 @@ void Armature::computePose() const {
     for (size_t i = 0; i < bones_.size(); ++i) {
         BoneState& s = bones_[i];
         if (displayOverride_.size() == bones_.size() && displayOverride_[i] != -2) s.display = displayOverride_[i];
-        AffineTransform local = boneTransform(s.x, s.y, s.rotation, s.scaleX, s.scaleY);
+        AffineTransform local = scaleRotateTranslate(s.x, s.y, s.rotation, s.scaleX, s.scaleY);
         const int parent = boneData[i].parent;
         s.world = parent >= 0 ? local.then(bones_[static_cast<size_t>(parent)].world) : local;
     }
@@ -423,26 +411,14 @@ Rect Armature::displayRect(int bone, const Picture& pic) const {
 
 Rect Armature::getArmatureBounds() const {
     ensurePose();
-    bool any = false;
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    anim_support::BoundsBuilder bounds;
     for (size_t i = 0; i < bones_.size(); ++i) {
         const Picture* pic = picture(static_cast<int>(i), bones_[i].display);
         if (!pic) continue;
         Rect r = bones_[i].world.applyRect(displayRect(static_cast<int>(i), *pic));
-        if (!any) {
-            minX = r.getMinX();
-            minY = r.getMinY();
-            maxX = r.getMaxX();
-            maxY = r.getMaxY();
-            any = true;
-        } else {
-            minX = std::min(minX, r.getMinX());
-            minY = std::min(minY, r.getMinY());
-            maxX = std::max(maxX, r.getMaxX());
-            maxY = std::max(maxY, r.getMaxY());
-        }
+        bounds.add(r);
     }
-    return any ? Rect(minX, minY, maxX - minX, maxY - minY) : Rect::ZERO;
+    return bounds.result();
 }
 
 void Armature::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {

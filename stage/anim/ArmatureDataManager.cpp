@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <set>
 
+#include "stage/anim/AnimSupport.h"
 #include "stage/anim/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/storage/FileUtils.h"
@@ -20,13 +20,8 @@ std::unique_ptr<ArmatureDataManager> gInstance;
 
 using JValue = rapidjson::Value;
 
-float getFloat(const JValue& o, const char* key, float def) {
-    if (!o.IsObject()) return def;
-    auto it = o.FindMember(key);
-    if (it == o.MemberEnd() || !it->value.IsNumber()) return def;
-    float v = it->value.GetFloat();
-    return std::isfinite(v) ? v : def;
-}
+using anim_support::getFloat;
+using anim_support::getString;
 
 int getInt(const JValue& o, const char* key, int def) {
     float v = getFloat(o, key, static_cast<float>(def));
@@ -42,13 +37,6 @@ bool getBool(const JValue& o, const char* key, bool def) {
     return def;
 }
 
-std::string getString(const JValue& o, const char* key) {
-    if (!o.IsObject()) return {};
-    auto it = o.FindMember(key);
-    if (it == o.MemberEnd() || !it->value.IsString()) return {};
-    return std::string(it->value.GetString(), it->value.GetStringLength());
-}
-
 const JValue* getArray(const JValue& o, const char* key) {
     if (!o.IsObject()) return nullptr;
     auto it = o.FindMember(key);
@@ -56,15 +44,9 @@ const JValue* getArray(const JValue& o, const char* key) {
 }
 
 // Missing and malformed files are reported once each.
-bool firstReport(const std::string& file) {
-    static std::set<std::string> seen;
-    return seen.insert(file).second;
-}
+bool firstReport(const std::string& file) { return anim_support::firstReport("ArmatureDataManager", file); }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+using anim_support::directoryOf;
 
 // "name.png" and "name" share one pivot.
 std::string stripPng(const std::string& s) {
@@ -73,16 +55,10 @@ std::string stripPng(const std::string& s) {
 
 }  // namespace
 
-int ArmatureData::findBone(const std::string& n) const {
-    for (size_t i = 0; i < bones.size(); ++i)
-        if (bones[i].name == n) return static_cast<int>(i);
-    return -1;
-}
+int ArmatureData::findBone(const std::string& n) const { return anim_support::indexByName(bones, n); }
 
 const ArmatureMovementData* ArmatureAnimationData::find(const std::string& movement) const {
-    for (const auto& m : movements)
-        if (m.name == movement) return &m;
-    return nullptr;
+    return anim_support::findByName(movements, movement);
 }
 
 ArmatureDataManager* ArmatureDataManager::getInstance() {

@@ -21,9 +21,7 @@ ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* texture, int 
     return b;
 }
 
-ParticleBatchNode::~ParticleBatchNode() {
-    if (texture_) texture_->release();
-}
+ParticleBatchNode::~ParticleBatchNode() = default;
 
 bool ParticleBatchNode::initWithTexture(Texture2D* texture, int capacity) {
     if (!Node::init()) return false;
@@ -32,12 +30,7 @@ bool ParticleBatchNode::initWithTexture(Texture2D* texture, int capacity) {
     return true;
 }
 
-void ParticleBatchNode::setTexture(Texture2D* texture) {
-    if (texture == texture_) return;
-    if (texture) texture->retain();
-    if (texture_) texture_->release();
-    texture_ = texture;
-}
+void ParticleBatchNode::setTexture(Texture2D* texture) { texture_ = texture; }
 
 void ParticleBatchNode::adopt(Node* child) {
     auto* ps = dynamic_cast<ParticleSystem*>(child);

@@ -38,7 +38,7 @@ public:
 private:
     void adopt(Node* child);
 
-    Texture2D* texture_ = nullptr;  // retained
+    RefPtr<Texture2D> texture_;
     int capacity_ = kDefaultCapacity;
 };
 

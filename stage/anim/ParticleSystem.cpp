@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <map>
 #include <numbers>
-#include <set>
 
+#include "stage/anim/AnimSupport.h"
 #include "stage/base/Log.h"
 #include "stage/render/RenderContext.h"
 #include "stage/render/Texture2D.h"
@@ -26,8 +26,7 @@ uint32_t gSeedCounter = 0x2545F491u;
 
 // Logs a line once per (kind, file).
 bool firstReport(const std::string& kind, const std::string& file) {
-    static std::set<std::string> seen;
-    return seen.insert(kind + '\n' + file).second;
+    return anim_support::firstReport("ParticleSystem", kind + '\n' + file);
 }
 
 // The flat key -> text view of a particle plist's top dictionary.
@@ -87,10 +86,7 @@ Color4F color(const PlistDict& d, const std::string& prefix, const Color4F& fall
             num(d, (prefix + "Blue").c_str(), fallback.b), num(d, (prefix + "Alpha").c_str(), fallback.a)};
 }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+using anim_support::directoryOf;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <set>
 
+#include "stage/anim/AnimSupport.h"
 #include "stage/base/Log.h"
 #include "stage/render/RenderContext.h"
 #include "stage/render/Texture2D.h"
@@ -18,16 +18,11 @@ constexpr double kEps = 1e-5;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr int kMaxPassesPerStep = 10000;
 
-bool firstReport(const std::string& key) {
-    static std::set<std::string> seen;
-    return seen.insert(key).second;
-}
+bool firstReport(const std::string& key) { return anim_support::firstReport("SkeletonAnimation", key); }
 
-// Bone / attachment local transform: scale, then counter-clockwise rotation, then translation.
+// Bone / attachment local transform: the file's rotations are counter-clockwise.
 AffineTransform localTransform(float x, float y, float rotationCcw, float sx, float sy) {
-    const float r = rotationCcw * kDegToRad;
-    const float c = std::cos(r), s = std::sin(r);
-    return {c * sx, s * sx, -s * sy, c * sy, x, y};
+    return anim_support::scaleRotateTranslate(x, y, -rotationCcw, sx, sy);
 }
 
 // Index of the last key at or before t, or -1 when t is before the first key.
@@ -49,6 +44,19 @@ float fraction(const std::vector<K>& keys, int i, float t) {
     const float t0 = keys[static_cast<size_t>(i)].time, t1 = keys[static_cast<size_t>(i) + 1].time;
     const float f = t1 > t0 ? (t - t0) / (t1 - t0) : 1.0f;
     return keys[static_cast<size_t>(i)].curve.apply(f);
+}
+
+// The (x, y) of key i, eased towards key i + 1 at time t.
+Vec2 sampleKey2(const std::vector<SkeletonKey2>& keys, int i, float t) {
+    const auto& k = keys[static_cast<size_t>(i)];
+    float x = k.x, y = k.y;
+    if (static_cast<size_t>(i) + 1 < keys.size()) {
+        const auto& k1 = keys[static_cast<size_t>(i) + 1];
+        const float f = fraction(keys, i, t);
+        x += (k1.x - k.x) * f;
+        y += (k1.y - k.y) * f;
+    }
+    return {x, y};
 }
 
 }  // namespace
@@ -138,11 +146,7 @@ SkeletonTrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::s
     if (!entry) return nullptr;
     RefPtr<SkeletonAnimation> keep(this);
     Track& tr = track(trackIndex);
-    if (tr.current) {
-        RefPtr<SkeletonTrackEntry> old = tr.current;
-        old->next_ = nullptr;  // queued entries never started: dropped silently
-        endEntry(old);
-    }
+    endCurrent(tr);
     startEntry(tr, entry);
     poseDirty_ = true;
     drain();
@@ -186,27 +190,14 @@ SkeletonTrackEntry* SkeletonAnimation::getCurrent(int trackIndex) const {
 void SkeletonAnimation::clearTrack(int trackIndex) {
     if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= tracks_.size()) return;
     RefPtr<SkeletonAnimation> keep(this);
-    Track& tr = tracks_[static_cast<size_t>(trackIndex)];
-    RefPtr<SkeletonTrackEntry> old = tr.current;
-    tr.current = nullptr;
-    if (old) {
-        old->next_ = nullptr;
-        endEntry(old);
-    }
+    endCurrent(tracks_[static_cast<size_t>(trackIndex)]);
     poseDirty_ = true;
     drain();
 }
 
 void SkeletonAnimation::clearTracks() {
     RefPtr<SkeletonAnimation> keep(this);
-    for (Track& tr : tracks_) {
-        RefPtr<SkeletonTrackEntry> old = tr.current;
-        tr.current = nullptr;
-        if (old) {
-            old->next_ = nullptr;
-            endEntry(old);
-        }
-    }
+    for (Track& tr : tracks_) endCurrent(tr);
     poseDirty_ = true;
     drain();
 }
@@ -252,6 +243,14 @@ void SkeletonAnimation::endEntry(SkeletonTrackEntry* entry) {
     entry->current_ = false;
     entry->ended_ = true;
     pending_.push_back({EventType::END, entry, {}});
+}
+
+void SkeletonAnimation::endCurrent(Track& tr) {
+    RefPtr<SkeletonTrackEntry> old = tr.current;
+    tr.current = nullptr;
+    if (!old) return;
+    old->next_ = nullptr;
+    endEntry(old);
 }
 
 // ---------------------------------------------------------------- time
@@ -475,28 +474,14 @@ void SkeletonAnimation::computePose() const {
                 pose.rotation = setup.rotation + v;
             }
             if (int i = keyAt(tl.translate, t); i >= 0) {
-                const auto& k = tl.translate[static_cast<size_t>(i)];
-                float x = k.x, y = k.y;
-                if (static_cast<size_t>(i) + 1 < tl.translate.size()) {
-                    const auto& k1 = tl.translate[static_cast<size_t>(i) + 1];
-                    const float f = fraction(tl.translate, i, t);
-                    x += (k1.x - k.x) * f;
-                    y += (k1.y - k.y) * f;
-                }
-                pose.x = setup.x + x;
-                pose.y = setup.y + y;
+                const Vec2 v = sampleKey2(tl.translate, i, t);
+                pose.x = setup.x + v.x;
+                pose.y = setup.y + v.y;
             }
             if (int i = keyAt(tl.scale, t); i >= 0) {
-                const auto& k = tl.scale[static_cast<size_t>(i)];
-                float x = k.x, y = k.y;
-                if (static_cast<size_t>(i) + 1 < tl.scale.size()) {
-                    const auto& k1 = tl.scale[static_cast<size_t>(i) + 1];
-                    const float f = fraction(tl.scale, i, t);
-                    x += (k1.x - k.x) * f;
-                    y += (k1.y - k.y) * f;
-                }
-                pose.scaleX = setup.scaleX * x;
-                pose.scaleY = setup.scaleY * y;
+                const Vec2 v = sampleKey2(tl.scale, i, t);
+                pose.scaleX = setup.scaleX * v.x;
+                pose.scaleY = setup.scaleY * v.y;
             }
         }
         for (const SkeletonSlotTimeline& tl : anim.slots) {
@@ -551,8 +536,7 @@ bool SkeletonAnimation::getSlotColor(const std::string& slotName, Color4F* out) 
 Rect SkeletonAnimation::getSkeletonBounds() const {
     if (!data_) return Rect::ZERO;
     ensurePose();
-    bool any = false;
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    anim_support::BoundsBuilder bounds;
     for (size_t i = 0; i < slots_.size(); ++i) {
         const SkeletonAttachmentData* att = findAttachment(static_cast<int>(i), slots_[i].attachment);
         if (!att) continue;
@@ -560,20 +544,9 @@ Rect SkeletonAnimation::getSkeletonBounds() const {
         AffineTransform m = localTransform(att->x, att->y, att->rotation, att->scaleX, att->scaleY)
                                 .then(bones_[static_cast<size_t>(sd.bone)].world);
         Rect r = m.applyRect(Rect(-att->width / 2, -att->height / 2, att->width, att->height));
-        if (!any) {
-            minX = r.getMinX();
-            minY = r.getMinY();
-            maxX = r.getMaxX();
-            maxY = r.getMaxY();
-            any = true;
-        } else {
-            minX = std::min(minX, r.getMinX());
-            minY = std::min(minY, r.getMinY());
-            maxX = std::max(maxX, r.getMaxX());
-            maxY = std::max(maxY, r.getMaxY());
-        }
+        bounds.add(r);
     }
-    return any ? Rect(minX, minY, maxX - minX, maxY - minY) : Rect::ZERO;
+    return bounds.result();
 }
 
 // ---------------------------------------------------------------- drawing

@@ -211,6 +211,9 @@ protected:
     // Queues the events and completions between two entry times.
     void passTime(SkeletonTrackEntry* entry, double from, double to);
     void endEntry(SkeletonTrackEntry* entry);
+    // Ends the track's entry and leaves the track empty; its queued entries
+    // never started and are dropped silently.
+    void endCurrent(Track& track);
     void startEntry(Track& track, SkeletonTrackEntry* entry);
     void drain();
     void ensurePose() const;

@@ -7,10 +7,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <sstream>
 #include <unordered_map>
 
+#include "stage/anim/AnimSupport.h"
 #include "stage/base/Log.h"
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"
@@ -21,15 +21,9 @@ namespace {
 
 constexpr const char* kTag = "skeleton";
 
-bool firstReport(const std::string& key) {
-    static std::set<std::string> seen;
-    return seen.insert(key).second;
-}
+bool firstReport(const std::string& key) { return anim_support::firstReport("SkeletonData", key); }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+using anim_support::directoryOf;
 
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -55,13 +49,8 @@ bool numbers(const std::string& text, float* out, int n) {
 
 using JValue = rapidjson::Value;
 
-float getFloat(const JValue& o, const char* key, float def) {
-    if (!o.IsObject()) return def;
-    auto it = o.FindMember(key);
-    if (it == o.MemberEnd() || !it->value.IsNumber()) return def;
-    float v = it->value.GetFloat();
-    return std::isfinite(v) ? v : def;
-}
+using anim_support::getFloat;
+using anim_support::getString;
 
 int getInt(const JValue& o, const char* key, int def) {
     if (!o.IsObject()) return def;
@@ -70,13 +59,6 @@ int getInt(const JValue& o, const char* key, int def) {
     if (it->value.IsInt()) return it->value.GetInt();
     double d = it->value.GetDouble();
     return std::isfinite(d) && std::fabs(d) < 2e9 ? static_cast<int>(d) : def;
-}
-
-std::string getString(const JValue& o, const char* key, const std::string& def = {}) {
-    if (!o.IsObject()) return def;
-    auto it = o.FindMember(key);
-    if (it == o.MemberEnd() || !it->value.IsString()) return def;
-    return std::string(it->value.GetString(), it->value.GetStringLength());
 }
 
 bool hasKey(const JValue& o, const char* key) { return o.IsObject() && o.HasMember(key); }
@@ -573,30 +555,18 @@ Texture2D* SkeletonData::pictureFor(const std::string& path) const {
     return it->second.empty() ? nullptr : TextureCache::getInstance()->addImage(it->second);
 }
 
-int SkeletonData::findBone(const std::string& name) const {
-    for (size_t i = 0; i < bones_.size(); ++i)
-        if (bones_[i].name == name) return static_cast<int>(i);
-    return -1;
-}
+int SkeletonData::findBone(const std::string& name) const { return anim_support::indexByName(bones_, name); }
 
-int SkeletonData::findSlot(const std::string& name) const {
-    for (size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].name == name) return static_cast<int>(i);
-    return -1;
-}
+int SkeletonData::findSlot(const std::string& name) const { return anim_support::indexByName(slots_, name); }
 
 const SkeletonSkinData* SkeletonData::findSkin(const std::string& name) const {
-    for (const auto& s : skins_)
-        if (s.name == name) return &s;
-    return nullptr;
+    return anim_support::findByName(skins_, name);
 }
 
 const SkeletonSkinData* SkeletonData::defaultSkin() const { return findSkin("default"); }
 
 const SkeletonAnimationData* SkeletonData::findAnimation(const std::string& name) const {
-    for (const auto& a : animations_)
-        if (a.name == name) return &a;
-    return nullptr;
+    return anim_support::findByName(animations_, name);
 }
 
 }  // namespace stage

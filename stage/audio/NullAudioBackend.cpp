@@ -10,6 +10,12 @@ AudioCall call(const char* op, const std::string& file = {}, unsigned id = 0) {
     c.id = id;
     return c;
 }
+
+AudioCall volumeCall(const char* op, float volume) {
+    AudioCall c = call(op);
+    c.volume = volume;
+    return c;
+}
 }  // namespace
 
 void NullAudioBackend::preloadMusic(const std::string& path) { calls_.push_back(call("preloadMusic", path)); }
@@ -32,11 +38,7 @@ void NullAudioBackend::stopMusic(bool releaseData) {
 void NullAudioBackend::pauseMusic() { calls_.push_back(call("pauseMusic")); }
 void NullAudioBackend::resumeMusic() { calls_.push_back(call("resumeMusic")); }
 
-void NullAudioBackend::setMusicVolume(float volume) {
-    AudioCall c = call("musicVolume");
-    c.volume = volume;
-    calls_.push_back(c);
-}
+void NullAudioBackend::setMusicVolume(float volume) { calls_.push_back(volumeCall("musicVolume", volume)); }
 
 void NullAudioBackend::preloadEffect(const std::string& path) { calls_.push_back(call("preloadEffect", path)); }
 void NullAudioBackend::unloadEffect(const std::string& path) { calls_.push_back(call("unloadEffect", path)); }
@@ -69,11 +71,7 @@ void NullAudioBackend::stopAllEffects() {
 void NullAudioBackend::pauseAllEffects() { calls_.push_back(call("pauseAllEffects")); }
 void NullAudioBackend::resumeAllEffects() { calls_.push_back(call("resumeAllEffects")); }
 
-void NullAudioBackend::setEffectsVolume(float volume) {
-    AudioCall c = call("effectsVolume");
-    c.volume = volume;
-    calls_.push_back(c);
-}
+void NullAudioBackend::setEffectsVolume(float volume) { calls_.push_back(volumeCall("effectsVolume", volume)); }
 
 void NullAudioBackend::onMissingFile(const char* operation, const std::string& name) {
     AudioCall c = call(operation, name);

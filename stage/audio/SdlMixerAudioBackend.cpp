@@ -14,6 +14,25 @@ constexpr const char* kTag = "audio";
 constexpr int kChannels = 32;
 
 int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// The decoded file from the cache, else decoded now and kept; a file that
+// does not decode is logged once per path and gives null.
+template <class T, class Decode>
+T* loadCached(std::unordered_map<std::string, T*>& cache, std::unordered_map<std::string, bool>& reportedBad,
+              const std::string& path, Decode decode, const char* what) {
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    T* loaded = decode(path.c_str());
+    if (!loaded) {
+        if (!reportedBad[path]) {
+            reportedBad[path] = true;
+            STAGE_LOG_WARN(kTag, "cannot decode %s '%s' (%s)", what, path.c_str(), Mix_GetError());
+        }
+        return nullptr;
+    }
+    cache[path] = loaded;
+    return loaded;
+}
 }  // namespace
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() = default;
@@ -61,18 +80,7 @@ bool SdlMixerAudioBackend::open() {
 // ---------------------------------------------------------------- music
 
 Mix_Music* SdlMixerAudioBackend::loadMusic(const std::string& path) {
-    auto it = musics_.find(path);
-    if (it != musics_.end()) return it->second;
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
-    if (!m) {
-        if (!reportedBad_[path]) {
-            reportedBad_[path] = true;
-            STAGE_LOG_WARN(kTag, "cannot decode music '%s' (%s)", path.c_str(), Mix_GetError());
-        }
-        return nullptr;
-    }
-    musics_[path] = m;
-    return m;
+    return loadCached(musics_, reportedBad_, path, [](const char* p) { return Mix_LoadMUS(p); }, "music");
 }
 
 void SdlMixerAudioBackend::preloadMusic(const std::string& path) {
@@ -132,18 +140,7 @@ void SdlMixerAudioBackend::setMusicVolume(float volume) {
 // ---------------------------------------------------------------- effects
 
 Mix_Chunk* SdlMixerAudioBackend::loadChunk(const std::string& path) {
-    auto it = chunks_.find(path);
-    if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) {
-        if (!reportedBad_[path]) {
-            reportedBad_[path] = true;
-            STAGE_LOG_WARN(kTag, "cannot decode effect '%s' (%s)", path.c_str(), Mix_GetError());
-        }
-        return nullptr;
-    }
-    chunks_[path] = c;
-    return c;
+    return loadCached(chunks_, reportedBad_, path, [](const char* p) { return Mix_LoadWAV(p); }, "effect");
 }
 
 void SdlMixerAudioBackend::preloadEffect(const std::string& path) {

@@ -34,6 +34,34 @@ bool endsWithNoCase(const std::string& s, const char* suffix) {
     return true;
 }
 
+// RGB bytes of RGBA pixels, alpha dropped.
+std::vector<uint8_t> dropAlpha(const uint8_t* rgba, size_t len) {
+    std::vector<uint8_t> rgb(len / 4 * 3);
+    for (size_t i = 0, j = 0; i + 3 < len; i += 4, j += 3) {
+        rgb[j] = rgba[i]; rgb[j + 1] = rgba[i + 1]; rgb[j + 2] = rgba[i + 2];
+    }
+    return rgb;
+}
+
+// A copy of the picture's pixels to encode; false (logged) when it is empty.
+bool copyForSaving(const Image& from, Image& copy, const std::string& path) {
+    if (from.isEmpty()) {
+        STAGE_LOG_ERROR(kTag, "cannot save an empty picture to %s", path.c_str());
+        return false;
+    }
+    copy.initWithRawData(from.getData(), from.getWidth(), from.getHeight(), from.hasPremultipliedAlpha());
+    return true;
+}
+
+// Writes what the encoder produced; false (logged) when it failed.
+bool writeEncoded(bool encoded, const std::vector<uint8_t>& bytes, const char* format, const std::string& path) {
+    if (!encoded || bytes.empty()) {
+        STAGE_LOG_ERROR(kTag, "%s encoding failed for %s", format, path.c_str());
+        return false;
+    }
+    return FileUtils::getInstance()->writeDataToFile(bytes, path);
+}
+
 }  // namespace
 
 Image* Image::create() {
@@ -133,54 +161,33 @@ bool Image::saveToFile(const std::string& fullPath, bool isToRGB) const {
 }
 
 bool Image::saveToPNG(const std::string& fullPath, bool withAlpha) const {
-    if (isEmpty()) {
-        STAGE_LOG_ERROR(kTag, "cannot save an empty picture to %s", fullPath.c_str());
-        return false;
-    }
     // Files hold straight alpha; without alpha the colour over black.
     Image copy;
-    copy.initWithRawData(getData(), width_, height_, premultiplied_);
+    if (!copyForSaving(*this, copy, fullPath)) return false;
     if (withAlpha) copy.unpremultiply();
     else copy.premultiply();
     std::vector<uint8_t> rgb;
     const uint8_t* src = copy.getData();
     int comp = 4;
     if (!withAlpha) {
-        rgb.resize(static_cast<size_t>(width_) * height_ * 3);
-        for (size_t i = 0, j = 0; i < copy.getDataLen(); i += 4, j += 3) {
-            rgb[j] = src[i]; rgb[j + 1] = src[i + 1]; rgb[j + 2] = src[i + 2];
-        }
+        rgb = dropAlpha(src, copy.getDataLen());
         src = rgb.data();
         comp = 3;
     }
     std::vector<uint8_t> out;
-    if (!stbi_write_png_to_func(appendBytes, &out, width_, height_, comp, src, width_ * comp) || out.empty()) {
-        STAGE_LOG_ERROR(kTag, "PNG encoding failed for %s", fullPath.c_str());
-        return false;
-    }
-    return FileUtils::getInstance()->writeDataToFile(out, fullPath);
+    const bool encoded = stbi_write_png_to_func(appendBytes, &out, width_, height_, comp, src, width_ * comp) != 0;
+    return writeEncoded(encoded, out, "PNG", fullPath);
 }
 
 bool Image::saveToJPEG(const std::string& fullPath, int quality) const {
-    if (isEmpty()) {
-        STAGE_LOG_ERROR(kTag, "cannot save an empty picture to %s", fullPath.c_str());
-        return false;
-    }
     Image copy;
-    copy.initWithRawData(getData(), width_, height_, premultiplied_);
+    if (!copyForSaving(*this, copy, fullPath)) return false;
     copy.premultiply();
-    std::vector<uint8_t> rgb(static_cast<size_t>(width_) * height_ * 3);
-    const uint8_t* src = copy.getData();
-    for (size_t i = 0, j = 0; i < copy.getDataLen(); i += 4, j += 3) {
-        rgb[j] = src[i]; rgb[j + 1] = src[i + 1]; rgb[j + 2] = src[i + 2];
-    }
+    const std::vector<uint8_t> rgb = dropAlpha(copy.getData(), copy.getDataLen());
     std::vector<uint8_t> out;
-    if (!stbi_write_jpg_to_func(appendBytes, &out, width_, height_, 3, rgb.data(), std::clamp(quality, 1, 100)) ||
-        out.empty()) {
-        STAGE_LOG_ERROR(kTag, "JPEG encoding failed for %s", fullPath.c_str());
-        return false;
-    }
-    return FileUtils::getInstance()->writeDataToFile(out, fullPath);
+    const bool encoded =
+        stbi_write_jpg_to_func(appendBytes, &out, width_, height_, 3, rgb.data(), std::clamp(quality, 1, 100)) != 0;
+    return writeEncoded(encoded, out, "JPEG", fullPath);
 }
 
 }  // namespace stage

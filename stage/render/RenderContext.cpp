@@ -144,6 +144,20 @@ void RenderContext::setTransform(const AffineTransform& nodeToWorld) {
     cairo_set_matrix(cr_, &m);
 }
 
+bool RenderContext::beginDrawing(const AffineTransform& nodeToWorld) {
+    if (!invertible(nodeToWorld.then(worldToDevice_))) return false;
+    cairo_save(cr_);
+    setTransform(nodeToWorld);
+    return true;
+}
+
+void RenderContext::tracePoints(const Vec2* points, size_t count, bool closed) {
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, points[0].x, points[0].y);
+    for (size_t i = 1; i < count; ++i) cairo_line_to(cr_, points[i].x, points[i].y);
+    if (closed) cairo_close_path(cr_);
+}
+
 // ---------------------------------------------------------------- shapes
 
 void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const TextureQuad& q) {
@@ -254,14 +268,8 @@ void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& r, 
 void RenderContext::drawPolygon(const AffineTransform& nodeToWorld, const Vec2* points, size_t count,
                                 const Color4F& fill, float borderWidth, const Color4F& border) {
     if (!points || count < 3) return;
-    const AffineTransform toDevice = nodeToWorld.then(worldToDevice_);
-    if (!invertible(toDevice)) return;
-    cairo_save(cr_);
-    setTransform(nodeToWorld);
-    cairo_new_path(cr_);
-    cairo_move_to(cr_, points[0].x, points[0].y);
-    for (size_t i = 1; i < count; ++i) cairo_line_to(cr_, points[i].x, points[i].y);
-    cairo_close_path(cr_);
+    if (!beginDrawing(nodeToWorld)) return;
+    tracePoints(points, count, true);
     setSourceColor(fill);
     if (borderWidth > 0) {
         cairo_fill_preserve(cr_);
@@ -278,13 +286,8 @@ void RenderContext::drawPolygon(const AffineTransform& nodeToWorld, const Vec2* 
 void RenderContext::strokePolyline(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, bool closed,
                                    float width, const Color4F& color) {
     if (!points || count < 2 || width <= 0) return;
-    if (!invertible(nodeToWorld.then(worldToDevice_))) return;
-    cairo_save(cr_);
-    setTransform(nodeToWorld);
-    cairo_new_path(cr_);
-    cairo_move_to(cr_, points[0].x, points[0].y);
-    for (size_t i = 1; i < count; ++i) cairo_line_to(cr_, points[i].x, points[i].y);
-    if (closed) cairo_close_path(cr_);
+    if (!beginDrawing(nodeToWorld)) return;
+    tracePoints(points, count, closed);
     cairo_set_line_width(cr_, width);
     setSourceColor(color);
     cairo_stroke(cr_);
@@ -294,9 +297,7 @@ void RenderContext::strokePolyline(const AffineTransform& nodeToWorld, const Vec
 void RenderContext::fillCircle(const AffineTransform& nodeToWorld, const Vec2& center, float radius,
                                const Color4F& color) {
     if (radius <= 0) return;
-    if (!invertible(nodeToWorld.then(worldToDevice_))) return;
-    cairo_save(cr_);
-    setTransform(nodeToWorld);
+    if (!beginDrawing(nodeToWorld)) return;
     cairo_new_path(cr_);
     cairo_arc(cr_, center.x, center.y, radius, 0, 2 * M_PI);
     cairo_close_path(cr_);
@@ -308,12 +309,9 @@ void RenderContext::fillCircle(const AffineTransform& nodeToWorld, const Vec2& c
 void RenderContext::drawSegment(const AffineTransform& nodeToWorld, const Vec2& from, const Vec2& to, float radius,
                                 const Color4F& color) {
     if (radius <= 0) return;
-    if (!invertible(nodeToWorld.then(worldToDevice_))) return;
-    cairo_save(cr_);
-    setTransform(nodeToWorld);
-    cairo_new_path(cr_);
-    cairo_move_to(cr_, from.x, from.y);
-    cairo_line_to(cr_, to.x, to.y);
+    if (!beginDrawing(nodeToWorld)) return;
+    const Vec2 ends[2] = {from, to};
+    tracePoints(ends, 2, false);
     cairo_set_line_width(cr_, radius * 2);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
     setSourceColor(color);
@@ -324,9 +322,7 @@ void RenderContext::drawSegment(const AffineTransform& nodeToWorld, const Vec2& 
 void RenderContext::drawText(const AffineTransform& nodeToWorld, const TextLayout& layout, const Vec2& origin,
                              const Color4F& color, float outlineWidth, const Color4F& outline) {
     if (layout.getLines().empty() || !layout.getFace()) return;
-    if (!invertible(nodeToWorld.then(worldToDevice_))) return;
-    cairo_save(cr_);
-    setTransform(nodeToWorld);
+    if (!beginDrawing(nodeToWorld)) return;
     // Text space: y down from the top of the laid-out box.
     cairo_translate(cr_, origin.x, origin.y + layout.getSize().height);
     cairo_scale(cr_, 1, -1);

@@ -114,6 +114,11 @@ private:
     void setSourceColor(const Color4F& c);
     // Device transform of a node-space drawing.
     void setTransform(const AffineTransform& nodeToWorld);
+    // Saves the state and sets the node's transform; false (nothing saved)
+    // when the transform squashes the drawing to nothing.
+    bool beginDrawing(const AffineTransform& nodeToWorld);
+    // A new path through the points (count >= 1).
+    void tracePoints(const Vec2* points, size_t count, bool closed);
 
     cairo_t* cr_ = nullptr;
     cairo_surface_t* surface_ = nullptr;

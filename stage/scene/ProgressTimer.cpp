@@ -43,6 +43,11 @@ std::vector<Vec2> clipToBox(const std::vector<Vec2>& poly, float w, float h) {
 
 ProgressTimer* asTimer(Node* n) { return dynamic_cast<ProgressTimer*>(n); }
 
+// The percentage at time t of a move from `from` to `to`; lands on `to` exactly.
+void showProgress(Node* target, float from, float to, float t) {
+    if (ProgressTimer* p = asTimer(target)) p->setPercentage(t >= 1 ? to : from + (to - from) * t);
+}
+
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
@@ -52,13 +57,9 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     return p;
 }
 
-ProgressTimer::~ProgressTimer() {
-    if (sprite_) sprite_->release();
-}
+ProgressTimer::~ProgressTimer() = default;
 
 void ProgressTimer::setSprite(Sprite* sprite) {
-    if (sprite) sprite->retain();
-    if (sprite_) sprite_->release();
     sprite_ = sprite;
     setContentSize(sprite_ ? sprite_->getContentSize() : Size::ZERO);
 }
@@ -151,9 +152,7 @@ void ProgressTo::startWithTarget(Node* target) {
     if (ProgressTimer* p = asTimer(target)) from_ = p->getPercentage();
 }
 
-void ProgressTo::update(float t) {
-    if (ProgressTimer* p = asTimer(target_)) p->setPercentage(t >= 1 ? to_ : from_ + (to_ - from_) * t);
-}
+void ProgressTo::update(float t) { showProgress(target_, from_, to_, t); }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercent, float toPercent) {
     return autoreleased(new ProgressFromTo(duration, fromPercent, toPercent));
@@ -161,8 +160,6 @@ ProgressFromTo* ProgressFromTo::create(float duration, float fromPercent, float 
 
 ProgressFromTo* ProgressFromTo::clone() const { return cloned(new ProgressFromTo(duration_, from_, to_)); }
 
-void ProgressFromTo::update(float t) {
-    if (ProgressTimer* p = asTimer(target_)) p->setPercentage(t >= 1 ? to_ : from_ + (to_ - from_) * t);
-}
+void ProgressFromTo::update(float t) { showProgress(target_, from_, to_, t); }
 
 }  // namespace stage

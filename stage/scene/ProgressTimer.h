@@ -42,7 +42,7 @@ public:
     ProgressTimer() = default;
 
 private:
-    Sprite* sprite_ = nullptr;  // retained, not a child
+    RefPtr<Sprite> sprite_;  // not a child
     Type type_ = Type::RADIAL;
     float percentage_ = 0;
     Vec2 midpoint_{0.5f, 0.5f};

@@ -37,9 +37,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect
     return make([&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
 }
 
-Scale9Sprite::~Scale9Sprite() {
-    if (sprite_) sprite_->release();
-}
+Scale9Sprite::~Scale9Sprite() = default;
 
 bool Scale9Sprite::init() {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -61,8 +59,6 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 void Scale9Sprite::adoptPicture(Sprite* s, const Rect& capInsets) {
     if (!s) return;
     const bool keepSize = sprite_ && getContentSize().width > 0 && getContentSize().height > 0;
-    s->retain();
-    if (sprite_) sprite_->release();
     sprite_ = s;
     capInsets_ = capInsets;
     if (!keepSize) setContentSize(s->getContentSize());

@@ -56,7 +56,7 @@ public:
 private:
     void adoptPicture(Sprite* s, const Rect& capInsets);
 
-    Sprite* sprite_ = nullptr;  // retained, not a child: the picture source
+    RefPtr<Sprite> sprite_;  // not a child: the picture source
     Rect capInsets_;
     RenderingType type_ = RenderingType::SLICED;
     bool flipX_ = false, flipY_ = false;

@@ -196,20 +196,16 @@ public:
     }
 
     const Json* object(const Json& obj, const char* key) {
-        const Json* v = member(obj, key);
-        if (!v) return nullptr;
-        if (!v->IsObject()) {
-            bad(key, "not an object");
-            return nullptr;
-        }
-        return v;
+        return memberOfKind(obj, key, &Json::IsObject, "not an object");
     }
+    const Json* array(const Json& obj, const char* key) { return memberOfKind(obj, key, &Json::IsArray, "not a list"); }
 
-    const Json* array(const Json& obj, const char* key) {
+    // The member when it is of the kind `is` tests, else null (reported when present).
+    const Json* memberOfKind(const Json& obj, const char* key, bool (Json::*is)() const, const char* what) {
         const Json* v = member(obj, key);
         if (!v) return nullptr;
-        if (!v->IsArray()) {
-            bad(key, "not a list");
+        if (!(v->*is)()) {
+            bad(key, what);
             return nullptr;
         }
         return v;
@@ -238,29 +234,29 @@ struct PictureSpec {
 };
 
 PictureSpec readPicture(Reader& r, const Json& obj, const char* key) {
-    PictureSpec spec;
+    PictureSpec picture;
     const Json* p = r.object(obj, key);
-    if (!p) return spec;
+    if (!p) return picture;
     std::string name;
     if (r.string(*p, "file", name)) {
-        spec.name = name;
-        spec.type = TextureResType::LOCAL;
-        spec.given = true;
+        picture.name = name;
+        picture.type = TextureResType::LOCAL;
+        picture.given = true;
     } else if (r.string(*p, "frame", name)) {
-        spec.name = name;
-        spec.type = TextureResType::PLIST;
-        spec.given = true;
+        picture.name = name;
+        picture.type = TextureResType::PLIST;
+        picture.given = true;
     } else {
         r.bad(key, "names neither \"file\" nor \"frame\"");
     }
     if (const Json* s9 = r.member(*p, "scale9")) {
         if (s9->IsBool()) {
-            spec.scale9 = s9->GetBool();
-        } else if (r.rect(*p, "scale9", spec.insets)) {
-            spec.scale9 = true;
+            picture.scale9 = s9->GetBool();
+        } else if (r.rect(*p, "scale9", picture.insets)) {
+            picture.scale9 = true;
         }
     }
-    return spec;
+    return picture;
 }
 
 TextHAlignment readHAlign(Reader& r, const Json& obj) {

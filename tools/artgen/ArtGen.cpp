@@ -78,7 +78,8 @@ private:
             res_.lines.push_back(verb + rel + " " + what);
             return true;
         }
-        stage::RefPtr<stage::Image> img(stage::Image::create());
+        // Owned here: no frame loop drains the autorelease pool in this tool.
+        auto img = stage::RefPtr<stage::Image>::adopt(new stage::Image());
         const fs::path full = fs::path(opt_.resDir) / rel;
         std::error_code ec;
         fs::create_directories(full.parent_path(), ec);

@@ -314,6 +314,7 @@ Look classify(const PictureWant& want) {
             if (n.token(p) && !look.icon) {
                 // The avatar's own body: a whole figure when tall, else the part.
                 look.subject = p;
+                look.index = 1;  // the first palette: brown hair, light skin
                 if (std::string(p) == "body" && maxH > maxW * 1.6f) look.subject = "figure";
                 return is(Kind::Body);
             }
@@ -373,11 +374,13 @@ Look classify(const PictureWant& want) {
     }
     const bool buttonRole = role("button") || role("button-titled") || role("pressed") || role("disabled");
     if (buttonRole || n.token("btn") || ls.rfind("btn", 0) == 0) {
+        // A button with its own title gets the colour of its meaning, not the glyph.
         const bool titled = role("button-titled");
-        look.glyph = titled ? Glyph::None : glyphFor(n);
+        const Glyph meaning = glyphFor(n);
+        look.glyph = titled ? Glyph::None : meaning;
         look.pressed = n.token("pressed") || n.token("p") || n.token("down") || (role("pressed") && !role("button"));
         look.disabled = n.token("disabled") || n.token("gray") || n.token("grey") || (role("disabled") && !role("button"));
-        look.base = glyphColor(look.glyph, stem);
+        look.base = glyphColor(meaning, stem);
         return is(Kind::Button);
     }
     {

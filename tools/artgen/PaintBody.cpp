@@ -152,8 +152,14 @@ void paintBody(Canvas& c, const Look& l) {
     } else if (part == "leg" || part == "pants") {
         limb(cr, 0, 0, w, h, p.pants, p.shoe, 0.22, t);
     } else if (part == "foot" || part == "shoe") {
-        roundRect(cr, t, t, w - 2 * t, h - 2 * t, std::min(w, h) * 0.45);
-        outlineFill(cr, p.shoe, t);
+        // A wide picture holds the pair.
+        const int n = w > h * 2.5 ? 2 : 1;
+        const double sw = (w - 2 * t) / n;
+        for (int i = 0; i < n; ++i) {
+            roundRect(cr, t + i * sw + (n > 1 ? sw * 0.06 : 0), t, sw * (n > 1 ? 0.88 : 1.0), h - 2 * t,
+                      std::min(sw, h) * 0.45);
+            outlineFill(cr, p.shoe, t);
+        }
     } else if (part == "neck") {
         roundRect(cr, t, 0, w - 2 * t, h, std::min(w, h) * 0.2);
         fill(cr, p.skin.darker(0.06));

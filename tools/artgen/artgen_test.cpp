@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "artgen/Look.h"
 #include "stage/anim/SpriteFrame.h"
 #include "stage/anim/SpriteFrameCache.h"
+#include "stage/base/AutoreleasePool.h"
 #include "stage/base/Ref.h"
 #include "stage/render/Image.h"
 #include "stage/storage/FileUtils.h"
@@ -33,6 +35,7 @@ protected:
     }
     void TearDown() override {
         stage::SpriteFrameCache::destroyInstance();
+        stage::AutoreleasePool::instance().drain();
         stage::FileUtils::destroyInstance();
         fs::remove_all(root_);
     }
@@ -64,13 +67,13 @@ protected:
 
     // Width and height of a written picture, (0, 0) when it cannot be read.
     std::pair<int, int> sizeOf(const std::string& rel) {
-        stage::RefPtr<stage::Image> img(stage::Image::create());
+        auto img = stage::RefPtr<stage::Image>::adopt(new stage::Image());
         if (!img->initWithImageFile((res() / rel).string())) return {0, 0};
         return {img->getWidth(), img->getHeight()};
     }
 
     stage::RefPtr<stage::Image> load(const std::string& rel) {
-        stage::RefPtr<stage::Image> img(stage::Image::create());
+        auto img = stage::RefPtr<stage::Image>::adopt(new stage::Image());
         EXPECT_TRUE(img->initWithImageFile((res() / rel).string())) << rel;
         return img;
     }
@@ -325,6 +328,8 @@ struct LookCase {
     int expectW, expectH;
 };
 
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.path << " (" << c.widget << ", " << c.role << ")"; }
+
 class ArtGenLook : public ::testing::TestWithParam<LookCase> {};
 
 TEST_P(ArtGenLook, KindGlyphAndSize) {
@@ -371,6 +376,12 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"imgs/hall/hall_table.png", "Img_Table", "image", 170, 70, Kind::Furniture, Glyph::None, 170, 70},
         // A round picture keeps the size of its unstretched use.
         LookCase{"imgs/common/star2.png", "Img_Star", "image", 220, 48, Kind::Star, Glyph::None, 220, 48},
-        LookCase{"skeleton/role/images/head.png", "head", "attachment", 60, 64, Kind::Body, Glyph::None, 60, 64}));
+        LookCase{"skeleton/role/images/head.png", "head", "attachment", 60, 64, Kind::Body, Glyph::None, 60, 64}),
+    [](const ::testing::TestParamInfo<LookCase>& info) {
+        std::string name = std::to_string(info.index) + "_" + info.param.path;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 }  // namespace
