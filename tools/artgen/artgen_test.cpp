@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"imgs/common/ui_coin_icon.png", "Img_Coin", "image", 50, 50, Kind::Coin, Glyph::None, 50, 50},
         LookCase{"imgs/common/ui_xingxing_01.png", "", "code", 0, 0, Kind::Star, Glyph::None, 96, 96},
         LookCase{"imgs/material/tomato_icon.png", "IconPath", "config", 0, 0, Kind::Ingredient, Glyph::None, 96, 96},
-        LookCase{"imgs/material/corn_piece.png", "Path", "config", 0, 0, Kind::Ingredient, Glyph::None, 56, 56},
+        LookCase{"imgs/material/corn_slice.png", "Path", "config", 0, 0, Kind::Ingredient, Glyph::None, 56, 56},
         LookCase{"imgs/tile/diban_01.png", "", "code", 0, 0, Kind::Tile, Glyph::None, 128, 128},
         LookCase{"imgs/decoration/wall_dots_icon.png", "Path", "config", 0, 0, Kind::Tile, Glyph::None, 96, 96},
         LookCase{"particle/star.png", "star.png", "particle", 32, 32, Kind::Particle, Glyph::None, 32, 32},
