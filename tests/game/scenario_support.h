@@ -1,0 +1,62 @@
+#pragma once
+// Shared pieces of the scenario tests: a fresh game played by the script
+// driver (headless, fresh data folder, fixed seed and clock), either in this
+// process or through the pizzeria program, then checked against the
+// scenario's expectations (tests/scenarios/NAME.expect; the format is at the
+// top of start_day.expect). In-process runs keep their screenshots and dumps
+// in <build>/scenario-shots/NAME/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "stage/storage/KeyValueStore.h"
+#include "test_chore_support.h"
+
+namespace scenario_test {
+
+namespace fs = std::filesystem;
+
+// How a script run ended: exit status and what it printed.
+struct ScriptRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// tests/scenarios/NAME + extension in the source tree.
+fs::path scenarioFile(const std::string& name, const std::string& extension);
+
+// Runs NAME.script through the desktop host in this process, in the folder
+// work (data in work/data), with stdout and stderr captured; copies the
+// .png and .json files it wrote to <build>/scenario-shots/NAME/.
+ScriptRun runInProcess(const std::string& name, const fs::path& work);
+
+// Runs NAME.script through the pizzeria program in the folder work.
+ScriptRun runProgram(const std::string& name, const fs::path& work);
+
+// Checks every line of NAME.expect against the run and the dumps it left in
+// work; each failure is reported with its line. "count NAME N" lines are
+// only understood where allowCount is set (elsewhere they are unknown).
+void checkExpectations(const std::string& name, const fs::path& work, const ScriptRun& run, bool allowCount);
+
+// The day-scene fixture for in-process runs: every play starts from a clean
+// director, store, registries and game state, with the chores' builders in
+// place even where the program does not ship them yet.
+class InProcessScenario : public chores_test::ChoreTest {
+protected:
+    void TearDown() override {
+        stage::KeyValueStore::destroyInstance();
+        ChoreTest::TearDown();
+    }
+
+    ScriptRun play(const std::string& name, const fs::path& work) {
+        director->reset();
+        stage::KeyValueStore::destroyInstance();
+        freshRegistries();
+        freshGameState();
+        installChoreBuilders();
+        return runInProcess(name, work);
+    }
+};
+
+}  // namespace scenario_test
