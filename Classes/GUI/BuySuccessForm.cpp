@@ -21,18 +21,14 @@ constexpr const char* kAmountName = "Txt_Number";
 
 BuySuccessForm* BuySuccessForm::create(const std::string& picturePath, ui::TextureResType pictureSource,
                                        float pictureScale, CloseCallback onClose, int amount) {
-    auto* form = new BuySuccessForm();
-    if (!form->init()) {
-        form->release();
-        return nullptr;
-    }
+    BuySuccessForm* form = createAuto<BuySuccessForm>();
+    if (!form) return nullptr;
     form->_picturePath = picturePath;
     form->_pictureSource = pictureSource;
     form->_pictureScale = pictureScale;
     form->_onClose = std::move(onClose);
     form->_number = amount;
     form->createUI();
-    form->autorelease();
     return form;
 }
 

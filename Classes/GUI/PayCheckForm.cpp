@@ -38,15 +38,11 @@ Vec2 centreInParent(const Widget* w) {
 }  // namespace
 
 PayCheckForm* PayCheckForm::create(Callback callback) {
-    auto* gate = new PayCheckForm();
-    if (!gate->init()) {
-        gate->release();
-        return nullptr;
-    }
+    PayCheckForm* gate = createAuto<PayCheckForm>();
+    if (!gate) return nullptr;
     gate->_callback = std::move(callback);
     gate->createUI();
     MavSDK::hideBannerAD();
-    gate->autorelease();
     return gate;
 }
 
@@ -60,16 +56,13 @@ void PayCheckForm::show() { popup::showOnScene(this, kTag); }
 
 void PayCheckForm::createUI() {
     GTools* tools = GTools::getInstance();
-    _root = popup::loadLayout(kLayoutFile, kTag);
+    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
     if (!_root) {
         // Nothing to answer: leave as soon as the gate is shown, unanswered.
         _bClosing = true;
-        scheduleOnce([this](float) { removeFromParent(); }, 0, kRemoveKey);
         randomNums();
         return;
     }
-    addChild(_root);
-    popup::coverWindow(_root, kLayoutFile, kTag);
 
     if (Widget* content = getChildWidgetByName(_root, kContent))
         tools->autoLayoutNode(content, {6});

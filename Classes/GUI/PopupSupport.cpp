@@ -4,6 +4,10 @@
 #include "Entity/ItemList.h"
 #include "GUI/Form.h"
 #include "Hall/GameScene.h"
+#include "Platform/MavSDK.h"
+#include "Sound/SoundManage.h"
+#include "Utils/GTools.h"
+#include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Helper.h"
@@ -15,18 +19,21 @@ using namespace stage;
 
 namespace popup {
 
-void showOnScene(Form* popup, const char* tag) {
-    if (!popup) return;
+bool addOverDay(Node* popup, int z) {
+    if (!popup) return false;
     if (GameScene* day = GameScene::running()) {
-        day->addPopLayer(popup, kZOrder);
-        return;
+        day->addPopLayer(popup, z);
+        return true;
     }
     Scene* scene = Director::hasInstance() ? Director::getInstance()->getRunningScene() : nullptr;
-    if (!scene) {
+    if (!scene) return false;
+    scene->addChild(popup, z);
+    return true;
+}
+
+void showOnScene(Form* popup, const char* tag) {
+    if (popup && !addOverDay(popup, kZOrder))
         STAGE_LOG_ERROR(tag, "window %d: no running scene to show the popup in", popup->getWindowID());
-        return;
-    }
-    scene->addChild(popup, kZOrder);
 }
 
 Node* loadLayout(const char* file, const char* tag) {
@@ -70,6 +77,99 @@ std::string boundingBoxPicture(const BoundingBox* box) {
     if (!box || box->Icons.empty()) return {};
     const Images* image = ItemList::getInstance()->getImagesByID(box->Icons.front());
     return image ? image->Path : std::string();
+}
+
+void leaveNextFrame(Form* form, const char* key, std::function<void()> first) {
+    if (!form) return;
+    form->scheduleOnce(
+        [form, first = std::move(first)](float) {
+            RefPtr<Form> keep(form);
+            if (first) first();
+            form->removeFromParent();
+        },
+        0, key);
+}
+
+Node* attachLayout(Form* form, const char* file, const char* removeKey, const char* tag,
+                   std::function<void()> first) {
+    if (!form) return nullptr;
+    Node* root = loadLayout(file, tag);
+    if (!root) {
+        leaveNextFrame(form, removeKey, std::move(first));
+        return nullptr;
+    }
+    form->addChild(root);
+    coverWindow(root, file, tag);
+    return root;
+}
+
+void popIn(Node* box) {
+    if (!box) return;
+    box->setScale(0);
+    box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
+}
+
+void popInBox(Node* root, const char* layoutFile, const char* tag) {
+    ui::Widget* box = root ? ui::Helper::seekWidgetByName(root, kBox) : nullptr;
+    if (!box) {
+        STAGE_LOG_WARN(tag, "%s has no \"%s\"", layoutFile, kBox);
+        return;
+    }
+    GTools::getInstance()->autoLayoutNode(box, {5});
+    popIn(box);
+}
+
+ui::ImageView* showIconOn(Node* root, ui::Widget* background, const std::string& picture) {
+    auto* icon = root ? dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(root, "Img_Icon")) : nullptr;
+    if (!icon) return nullptr;
+    const Size size = background ? background->getContentSize() : icon->getContentSize();
+    loadIcon(icon, picture, size);
+    fitIconHeight(icon, size.height);
+    return icon;
+}
+
+ui::Widget* breathingButton(Form* form, Node* root, const char* name, ui::Widget::ccWidgetTouchCallback onTouch,
+                            const char* layoutFile, const char* tag) {
+    ui::Widget* button = root ? ui::Helper::seekWidgetByName(root, name) : nullptr;
+    if (!button) {
+        STAGE_LOG_WARN(tag, "%s has no \"%s\"", layoutFile, name);
+        return nullptr;
+    }
+    button->addTouchEventListener(std::move(onTouch));
+    form->ButtonBreathAction(button);
+    return button;
+}
+
+bool answerReleased(Form* form, ui::Widget* pressed, ui::Widget::TouchEventType type,
+                    std::initializer_list<ui::Widget*> lock) {
+    if (type == ui::Widget::TouchEventType::BEGAN) {
+        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
+        form->ButtonAction(pressed);
+        return false;
+    }
+    if (type != ui::Widget::TouchEventType::ENDED) return false;
+    for (ui::Widget* b : lock)
+        if (b) b->setTouchEnabled(false);
+    if (pressed) {
+        pressed->stopAllActions();
+        pressed->setScale(1);
+    }
+    return true;
+}
+
+LayoutPopup::LayoutPopup(WINDOW_ID id, const char* tag) : Form(id), _tag(tag) { MavSDK::hideBannerAD(); }
+
+LayoutPopup::~LayoutPopup() = default;
+
+void LayoutPopup::show() { showOnScene(this, _tag); }
+
+void LayoutPopup::onEnter() {
+    Form::onEnter();
+    if (!_bBuilt) {
+        _bBuilt = true;
+        createUI();
+    }
+    MavSDK::hideBannerAD();
 }
 
 void closePopup(Form* form, Node* root, const char* box, std::function<void(Ref*)> done, const char* tag) {

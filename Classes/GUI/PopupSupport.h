@@ -3,19 +3,21 @@
 // popups: where a popup goes on screen, the modal root panel, icons, the
 // closing fallback and the unlock records' pictures.
 #include <functional>
+#include <initializer_list>
 #include <string>
 
+#include "GUI/Form.h"
 #include "stage/base/Geometry.h"
 #include "stage/base/Ref.h"
+#include "stage/scene/Scene.h"
+#include "stage/ui/Widget.h"
 
 class BoundingBox;
-class Form;
 
 namespace stage {
 class Node;
 namespace ui {
 class ImageView;
-class Widget;
 }  // namespace ui
 }  // namespace stage
 
@@ -29,6 +31,11 @@ inline constexpr int kZOrder = 10;
 // Notifications of the unlock flow.
 inline constexpr const char* kNotifyRefreshCoin = "ENotify_RefreshCoin";
 inline constexpr const char* kNotifyUnlockItem = "ENotify_UnlockItem";
+
+// Adds popup over the day scene (GameScene::addPopLayer) or, without one,
+// to the running scene, at z. False, nothing added, when there is no
+// running scene.
+bool addOverDay(stage::Node* popup, int z);
 
 // Hands the popup to the day scene (GameScene::addPopLayer at z 10); over any
 // other running scene it is added to that scene at z 10. Without a running
@@ -55,11 +62,84 @@ void fitIconHeight(stage::ui::ImageView* icon, float height);
 // record named by the first of its "Icons"; empty when there is none.
 std::string boundingBoxPicture(const BoundingBox* box);
 
+// A new scene holding a new popup of type T (made by T::create()); the
+// scene stays empty when the popup cannot be made.
+template <class T>
+stage::Scene* sceneWith() {
+    stage::Scene* scene = stage::Scene::create();
+    if (T* form = T::create()) scene->addChild(form);
+    return scene;
+}
+
+// For a layout that cannot be read: the popup removes itself on the next
+// frame, after running `first` (if any). The form is kept alive meanwhile.
+void leaveNextFrame(Form* form, const char* key, std::function<void()> first = nullptr);
+
+// Reads the layout, adds it to form and makes it cover the window
+// (coverWindow). When it cannot be read: null, and the form leaves on the
+// next frame after running `first` (leaveNextFrame).
+stage::Node* attachLayout(Form* form, const char* file, const char* removeKey, const char* tag,
+                          std::function<void()> first = nullptr);
+
+// The box opens from nothing: scale 0, then 1.05 in 0.1 s, then 1 in 0.1 s.
+void popIn(stage::Node* box);
+
+// Lays out the box "Img_Center" and pops it in (popIn). Logs when the
+// layout has no box.
+void popInBox(stage::Node* root, const char* layoutFile, const char* tag);
+
+// The image "Img_Icon" under root showing picture, fitted to the height of
+// `background` (its own size when there is no background) and using that
+// size as the placeholder; null when the layout has no such image.
+stage::ui::ImageView* showIconOn(stage::Node* root, stage::ui::Widget* background, const std::string& picture);
+
+// The button of that name under root, wired to `onTouch` and breathing;
+// null, logged, when the layout has none.
+stage::ui::Widget* breathingButton(Form* form, stage::Node* root, const char* name,
+                                   stage::ui::Widget::ccWidgetTouchCallback onTouch, const char* layoutFile,
+                                   const char* tag);
+
+// One touch step on a popup's answer button. A press plays the tap sound and
+// squashes `pressed`; the release locks every button in `lock`, stops
+// `pressed` at scale 1 and answers true: the popup should close now.
+bool answerReleased(Form* form, stage::ui::Widget* pressed, stage::ui::Widget::TouchEventType type,
+                    std::initializer_list<stage::ui::Widget*> lock);
+
 // Closes a popup with the shared closing animation of its box (removing the
 // whole form, then `done` given the box). When the layout has no such box
 // the animation cannot run: `done` runs at once with null and the form is
 // removed (logged), so a broken layout never leaves a modal popup behind.
 void closePopup(Form* form, stage::Node* root, const char* box, std::function<void(stage::Ref*)> done,
                 const char* tag);
+
+// The base of the popups built from a layout when they first enter the
+// scene (sell, unlock-at-level, unlock-for-coins, unlocked): show() hands
+// them to the day scene, and entering builds them once (entering again after
+// a pushed scene keeps them as they are) with the banner kept hidden.
+class LayoutPopup : public Form {
+public:
+    ~LayoutPopup() override;
+
+    // Hands the popup to the day scene at z 10.
+    void show();
+    void onEnter() override;
+
+    // ---- read by tests
+    stage::Node* getRoot() const { return _root; }
+    bool isClosing() const { return _bClosing; }
+
+protected:
+    // tag names the popup in log lines.
+    LayoutPopup(WINDOW_ID id, const char* tag);
+    // Builds the widgets; run on the first entering only.
+    virtual void createUI() = 0;
+
+    stage::Node* _root = nullptr;
+    bool _bClosing = false;
+
+private:
+    const char* _tag;
+    bool _bBuilt = false;
+};
 
 }  // namespace popup

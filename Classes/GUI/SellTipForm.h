@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "GUI/Form.h"
+#include "GUI/PopupSupport.h"
 #include "stage/ui/Widget.h"
 
 namespace stage::ui {
@@ -24,7 +24,7 @@ class ImageView;
 class Text;
 }  // namespace stage::ui
 
-class SellTipForm : public Form {
+class SellTipForm : public popup::LayoutPopup {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_SellTip.csb";
 
@@ -38,10 +38,6 @@ public:
     // A new popup in a new scene (not used by the game).
     static stage::Scene* scene();
 
-    // Hands the popup to the day scene at z 10.
-    void show();
-    void onEnter() override;
-
     void setPictureName(const std::string& picture) { _pictureName = picture; }
     const std::string& getPictureName() const { return _pictureName; }
     void setPrice(int price) { _price = price; }
@@ -49,23 +45,19 @@ public:
     void setCallback(std::function<void()> callback) { _callback = std::move(callback); }
 
     // ---- read by tests
-    stage::Node* getRoot() const { return _root; }
+    // (getRoot and isClosing: LayoutPopup)
     stage::ui::ImageView* getIcon() const { return _icon; }
     stage::ui::Text* getPriceText() const { return _priceText; }
-    bool isClosing() const { return _bClosing; }
 
 private:
-    void createUI();
+    void createUI() override;
     void onButton(stage::Ref* sender, stage::ui::Widget::TouchEventType type, bool yes);
 
     std::string _pictureName;
     int _price = 0;
     std::function<void()> _callback;
-    stage::Node* _root = nullptr;
     stage::ui::ImageView* _icon = nullptr;
     stage::ui::Text* _priceText = nullptr;
     stage::ui::Widget* _btnYes = nullptr;
     stage::ui::Widget* _btnNo = nullptr;
-    bool _bBuilt = false;
-    bool _bClosing = false;
 };

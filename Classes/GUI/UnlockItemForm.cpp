@@ -8,7 +8,6 @@
 #include "GUI/AlertDialog.h"
 #include "GUI/PopupSupport.h"
 #include "GUI/UnlockSuccessForm.h"
-#include "Platform/MavSDK.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
 #include "stage/base/Log.h"
@@ -27,33 +26,13 @@ constexpr const char* kRemoveKey = "UnlockItemForm::remove";
 
 }  // namespace
 
-UnlockItemForm* UnlockItemForm::create() {
-    auto* form = new UnlockItemForm();
-    if (!form->init()) {
-        form->release();
-        return nullptr;
-    }
-    form->autorelease();
-    return form;
-}
+UnlockItemForm* UnlockItemForm::create() { return createAuto<UnlockItemForm>(); }
 
-Scene* UnlockItemForm::scene() {
-    Scene* scene = Scene::create();
-    if (UnlockItemForm* form = create()) scene->addChild(form);
-    return scene;
-}
+Scene* UnlockItemForm::scene() { return popup::sceneWith<UnlockItemForm>(); }
 
-UnlockItemForm::UnlockItemForm() : Form(WINDOW_ID_UNLOCK_ITEM) { MavSDK::hideBannerAD(); }
+UnlockItemForm::UnlockItemForm() : LayoutPopup(WINDOW_ID_UNLOCK_ITEM, kTag) {}
 
 UnlockItemForm::~UnlockItemForm() = default;
-
-void UnlockItemForm::show() { popup::showOnScene(this, kTag); }
-
-void UnlockItemForm::onEnter() {
-    Form::onEnter();
-    createUI();
-    MavSDK::hideBannerAD();
-}
 
 bool UnlockItemForm::findOffer(int kind, int itemId, Offer* offer) {
     ItemList* items = ItemList::getInstance();
@@ -79,16 +58,11 @@ bool UnlockItemForm::findOffer(int kind, int itemId, Offer* offer) {
 // ---------------------------------------------------------------- building
 
 void UnlockItemForm::createUI() {
-    if (_bBuilt) return;
-    _bBuilt = true;
-    _root = popup::loadLayout(kLayoutFile, kTag);
+    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
     if (!_root) {
         _bClosing = true;
-        scheduleOnce([this](float) { removeFromParent(); }, 0, kRemoveKey);
         return;
     }
-    addChild(_root);
-    popup::coverWindow(_root, kLayoutFile, kTag);
     _mask = getChildWidgetByName(_root, "Panel_KeyBoard_Mask");
     if (_mask) _mask->setContentSize(getWindowSize());
 

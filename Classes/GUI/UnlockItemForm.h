@@ -17,7 +17,7 @@
 // The back key closes the popup.
 #include <string>
 
-#include "GUI/Form.h"
+#include "GUI/PopupSupport.h"
 #include "stage/ui/Widget.h"
 
 namespace stage::ui {
@@ -35,7 +35,7 @@ enum UnlockKind : int {
     UNLOCK_KIND_STIR_TOOL = 5,   // BoundingBox by "ID"
 };
 
-class UnlockItemForm : public Form {
+class UnlockItemForm : public popup::LayoutPopup {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_UnlockItem.csb";
     // "You need more coins".
@@ -53,9 +53,6 @@ public:
     UnlockItemForm();
     ~UnlockItemForm() override;
 
-    // Hands the popup to the day scene at z 10. Set kind and item id first.
-    void show();
-    void onEnter() override;
     // Closes with the popup animation (once).
     void closeForm(stage::Ref* sender) override;
 
@@ -65,18 +62,18 @@ public:
     // is already unlocked, or a second call on the same popup.
     void unlockWithCoins();
 
+    // Set kind and item id before show().
     void setItemId(int id) { _itemId = id; }
     int getItemId() const { return _itemId; }
     void setKind(int kind) { _kind = kind; }
     int getKind() const { return _kind; }
 
     // ---- read by tests
-    stage::Node* getRoot() const { return _root; }
+    // (getRoot and isClosing: LayoutPopup)
     stage::ui::ImageView* getIcon() const { return _icon; }
     stage::ui::Widget* getConfirmButton() const { return _btnConfirm; }
     stage::ui::Widget* getCloseButton() const { return _btnClose; }
     bool isPaid() const { return _bPaid; }
-    bool isClosing() const { return _bClosing; }
 
     // The record's price, unlock key and picture for a kind and id; false
     // when the kind has no records or the record is missing.
@@ -88,18 +85,15 @@ public:
     static bool findOffer(int kind, int itemId, Offer* offer);
 
 private:
-    void createUI();
+    void createUI() override;
     void onConfirm(stage::Ref* sender, stage::ui::Widget::TouchEventType type);
     void onClose(stage::Ref* sender, stage::ui::Widget::TouchEventType type);
 
     int _itemId = 0;
     int _kind = UNLOCK_KIND_NONE;
-    stage::Node* _root = nullptr;
     stage::ui::ImageView* _icon = nullptr;
     stage::ui::Widget* _btnConfirm = nullptr;
     stage::ui::Widget* _btnClose = nullptr;
     stage::ui::Widget* _mask = nullptr;
-    bool _bBuilt = false;
     bool _bPaid = false;
-    bool _bClosing = false;
 };

@@ -15,14 +15,14 @@
 #include <functional>
 #include <string>
 
-#include "GUI/Form.h"
+#include "GUI/PopupSupport.h"
 #include "stage/ui/Widget.h"
 
 namespace stage::ui {
 class ImageView;
 }
 
-class UnlockSuccessForm : public Form {
+class UnlockSuccessForm : public popup::LayoutPopup {
 public:
     using Callback = std::function<void(stage::Ref* popup)>;
     static constexpr const char* kLayoutFile = "ui/UI_UnlockSuccess.csb";
@@ -35,10 +35,6 @@ public:
     UnlockSuccessForm();
     ~UnlockSuccessForm() override;
 
-    // Hands the popup to the day scene at z 10.
-    void show();
-    void onEnter() override;
-
     void setPictureName(const std::string& picture) { _pictureName = picture; }
     const std::string& getPictureName() const { return _pictureName; }
     // 4 (a medal card) selects the medal background; anything else the other.
@@ -47,20 +43,16 @@ public:
     void setCallback(Callback callback) { _callback = std::move(callback); }
 
     // ---- read by tests
-    stage::Node* getRoot() const { return _root; }
+    // (getRoot and isClosing: LayoutPopup)
     stage::ui::ImageView* getIcon() const { return _icon; }
-    bool isClosing() const { return _bClosing; }
 
 private:
-    void createUI();
+    void createUI() override;
     void onConfirm(stage::Ref* sender, stage::ui::Widget::TouchEventType type);
 
     std::string _pictureName;
     int _kind = 0;
     Callback _callback;
-    stage::Node* _root = nullptr;
     stage::ui::ImageView* _icon = nullptr;
     stage::ui::Widget* _btnConfirm = nullptr;
-    bool _bBuilt = false;
-    bool _bClosing = false;
 };

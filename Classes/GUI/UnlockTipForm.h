@@ -12,7 +12,7 @@
 // The widgets are built when the popup enters the scene. A kind without
 // records or a missing record shows level 0 and no picture. The back key
 // does nothing here.
-#include "GUI/Form.h"
+#include "GUI/PopupSupport.h"
 #include "stage/ui/Widget.h"
 
 namespace stage::ui {
@@ -20,7 +20,7 @@ class ImageView;
 class Text;
 }  // namespace stage::ui
 
-class UnlockTipForm : public Form {
+class UnlockTipForm : public popup::LayoutPopup {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_UnlockTip.csb";
 
@@ -32,31 +32,24 @@ public:
     UnlockTipForm();
     ~UnlockTipForm() override;
 
-    // Hands the popup to the day scene at z 10. Set kind and item id first.
-    void show();
-    void onEnter() override;
-
+    // Set kind and item id before show().
     void setItemId(int id) { _itemId = id; }
     int getItemId() const { return _itemId; }
     void setKind(int kind) { _kind = kind; }
     int getKind() const { return _kind; }
 
     // ---- read by tests
-    stage::Node* getRoot() const { return _root; }
+    // (getRoot and isClosing: LayoutPopup)
     stage::ui::ImageView* getIcon() const { return _icon; }
     stage::ui::Text* getLevelText() const { return _levelText; }
-    bool isClosing() const { return _bClosing; }
 
 private:
-    void createUI();
+    void createUI() override;
     void onConfirm(stage::Ref* sender, stage::ui::Widget::TouchEventType type);
 
     int _itemId = 0;
     int _kind = 0;
-    stage::Node* _root = nullptr;
     stage::ui::ImageView* _icon = nullptr;
     stage::ui::Text* _levelText = nullptr;
     stage::ui::Widget* _btnConfirm = nullptr;
-    bool _bBuilt = false;
-    bool _bClosing = false;
 };

@@ -5,6 +5,7 @@
 #include "Entity/Permission.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
+#include "GUI/PopupSupport.h"
 #include "Hall/GameScene.h"
 #include "Role/RoleArmature.h"
 #include "Utils/GTools.h"
@@ -27,22 +28,9 @@ constexpr const char* kTag = "chat";
 constexpr const char* kNotifyShowRoleGuid = "ENotify_ShowRoleGuid";
 constexpr float kBoxMargin = 50.0f;
 
-GameScene* dayScene() { return GameScene::running(); }
-
 // Popups go over the day scene; with none (a test, a stray caller) over the running scene.
 void addToDayScene(Node* popup, int z) {
-    if (GameScene* scene = dayScene())
-        scene->addPopLayer(popup, z);
-    else if (Scene* running = Director::getInstance()->getRunningScene())
-        running->addChild(popup, z);
-    else
-        STAGE_LOG_ERROR(kTag, "no running scene: the chat is not shown");
-}
-
-// The box opens from nothing: 1.05 in 0.1 s, then 1 in 0.1 s.
-void popIn(Node* box) {
-    box->setScale(0);
-    box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
+    if (!popup::addOverDay(popup, z)) STAGE_LOG_ERROR(kTag, "no running scene: the chat is not shown");
 }
 
 }  // namespace
@@ -97,7 +85,7 @@ bool ChatDialogForm::createUI() {
         center->setCascadeOpacityEnabled(false);
         center->setOpacity(0);
         GTools::getInstance()->autoLayoutNode(center, {5, 0});
-        popIn(center);
+        popup::popIn(center);
     }
     Widget* boxBg = ui::Helper::seekWidgetByName(_root, "Img_BoxBg");
     if (boxBg) boxBg->setContentSize(Size(window.width - kBoxMargin, boxBg->getContentSize().height));

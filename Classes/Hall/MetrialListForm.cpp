@@ -8,6 +8,7 @@
 #include "Entity/Model.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
+#include "GUI/PopupSupport.h"
 #include "Hall/GameScene.h"
 #include "Platform/MavSDK.h"
 #include "Role/RoleArmature.h"
@@ -35,23 +36,12 @@ GameScene* dayScene() { return GameScene::running(); }
 
 // Popups go over the day scene; with none (a test, a stray caller) over the running scene.
 void addToDayScene(Node* popup, int z) {
-    if (GameScene* scene = dayScene())
-        scene->addPopLayer(popup, z);
-    else if (Scene* running = Director::getInstance()->getRunningScene())
-        running->addChild(popup, z);
-    else
-        STAGE_LOG_ERROR(kTag, "no running scene: the card is not shown");
+    if (!popup::addOverDay(popup, z)) STAGE_LOG_ERROR(kTag, "no running scene: the card is not shown");
 }
 
 // The dimmed root panel covers the whole window, whatever its width.
 void coverWindow(Node* root, const Size& window) {
     if (window.width > 0 && window.height > 0) root->setContentSize(window);
-}
-
-// The box opens from nothing: 1.05 in 0.1 s, then 1 in 0.1 s.
-void popIn(Node* box) {
-    box->setScale(0);
-    box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
 }
 
 }  // namespace
@@ -90,7 +80,7 @@ void MetrialListForm::createUI() {
         center->setCascadeOpacityEnabled(false);
         center->setOpacity(0);
         GTools::getInstance()->autoLayoutNode(center, {5, 0});
-        popIn(center);
+        popup::popIn(center);
     }
 
     if (Widget* confirm = ui::Helper::seekWidgetByName(_root, "Btn_Confirm")) {

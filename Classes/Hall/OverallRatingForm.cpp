@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Entity/Role.h"
+#include "GUI/PopupSupport.h"
 #include "Hall/GameScene.h"
 #include "Platform/MavSDK.h"
 #include "Role/RoleArmature.h"
@@ -26,22 +27,9 @@ namespace {
 
 constexpr const char* kTag = "rating";
 
-GameScene* dayScene() { return GameScene::running(); }
-
 // Popups go over the day scene; with none (a test, a stray caller) over the running scene.
 void addToDayScene(Node* popup, int z) {
-    if (GameScene* scene = dayScene())
-        scene->addPopLayer(popup, z);
-    else if (Scene* running = Director::getInstance()->getRunningScene())
-        running->addChild(popup, z);
-    else
-        STAGE_LOG_ERROR(kTag, "no running scene: the rating is not shown");
-}
-
-// The box opens from nothing: 1.05 in 0.1 s, then 1 in 0.1 s.
-void popIn(Node* box) {
-    box->setScale(0);
-    box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
+    if (!popup::addOverDay(popup, z)) STAGE_LOG_ERROR(kTag, "no running scene: the rating is not shown");
 }
 
 void setWidgetText(Widget* widget, const std::string& text) {
@@ -86,7 +74,7 @@ void OverallRatingForm::createUI() {
 
     if (Widget* center = ui::Helper::seekWidgetByName(_root, "Img_Center")) {
         GTools::getInstance()->autoLayoutNode(center, {5, 0});
-        popIn(center);
+        popup::popIn(center);
     }
 
     for (int n = 1; n <= kSlotCount; ++n) {
