@@ -1,6 +1,8 @@
 #include "GUI/UIGuideForm.h"
 
 #include "Entity/AniList.h"
+#include "GUI/UIManager.h"
+#include "GUI/WindowId.h"
 #include "Utils/MavUtils.h"
 #include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
@@ -152,3 +154,7 @@ void UIGuideForm::hideTrack() {
 }
 
 void UIGuideForm::hideGuide() { _finger->setVisible(false); }
+
+UIGuideForm* UIGuideForm::current() {
+    return dynamic_cast<UIGuideForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GUIDE));
+}

@@ -34,6 +34,9 @@ public:
     static constexpr int kFingerAniId = 1;
     static constexpr int kClickAniId = 2;
     static constexpr int kIndicatorAniId = 4;
+
+    // The day's one overlay, as registered under its window id; null when there is none.
+    static UIGuideForm* current();
     // Finger speed along a track (units per second) and its rest at the end.
     static constexpr float kTrackSpeed = 400.0f;
     static constexpr float kTrackPause = 1.0f;

@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kTag = "tidy";
 
-UIGuideForm* guide() { return dynamic_cast<UIGuideForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GUIDE)); }
+UIGuideForm* guide() { return UIGuideForm::current(); }
 
 void setHomePoint(Node* node) { node->setUserString(mav::MavUtils::pointToString(node->getPosition())); }
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kTag = "sweeping";
 
-UIGuideForm* guide() { return dynamic_cast<UIGuideForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GUIDE)); }
+UIGuideForm* guide() { return UIGuideForm::current(); }
 
 Node* childNamed(Node* root, const std::string& name) {
     return root ? ui::Helper::seekNodeByName(root, name) : nullptr;

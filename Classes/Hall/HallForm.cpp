@@ -103,7 +103,7 @@ void HallForm::showWindow(int id) {
         STAGE_LOG_WARN(kTag, "window %d asked for outside a day scene", id);
 }
 
-UIGuideForm* HallForm::guide() { return dynamic_cast<UIGuideForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GUIDE)); }
+UIGuideForm* HallForm::guide() { return UIGuideForm::current(); }
 
 Widget* HallForm::getStation(const std::string& name) const {
     for (int i = 0; i < kStationCount; ++i)

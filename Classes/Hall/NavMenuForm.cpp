@@ -498,7 +498,7 @@ void NavMenuForm::onGameExitHallCallback() {
 }
 
 void NavMenuForm::onGameLastStepCallback() {
-    if (auto* guide = dynamic_cast<UIGuideForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GUIDE)))
+    if (auto* guide = UIGuideForm::current())
         guide->autoHideGuide();
     const int previous = previousStepOf(currentForm());
     if (previous >= 0) showWin(previous);

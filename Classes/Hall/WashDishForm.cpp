@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kTag = "washdish";
 
-UIGuideForm* guide() { return dynamic_cast<UIGuideForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GUIDE)); }
+UIGuideForm* guide() { return UIGuideForm::current(); }
 
 Vec2 worldPoint(Node* node) { return GTools::getInstance()->toWorldPoint(node); }
 Rect worldRect(Node* node) { return GTools::getInstance()->toWorldRect(node); }

@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kTag = "washwindow";
 constexpr int kWindowLayoutCode = 8;  // centred horizontally, then kept at its distance from the top
 
-UIGuideForm* guide() { return dynamic_cast<UIGuideForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GUIDE)); }
+UIGuideForm* guide() { return UIGuideForm::current(); }
 
 Vec2 worldPoint(Node* node) { return GTools::getInstance()->toWorldPoint(node); }
 Rect worldRect(Node* node) { return GTools::getInstance()->toWorldRect(node); }
