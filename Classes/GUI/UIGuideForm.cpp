@@ -158,3 +158,14 @@ void UIGuideForm::hideGuide() { _finger->setVisible(false); }
 UIGuideForm* UIGuideForm::current() {
     return dynamic_cast<UIGuideForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GUIDE));
 }
+
+void UIGuideForm::cancelIdleHint(stage::Node* owner, const std::string& key) {
+    if (UIGuideForm* overlay = current()) overlay->autoHideGuide();
+    if (owner) owner->unschedule(key);
+}
+
+void UIGuideForm::rearmIdleHint(stage::Node* owner, float delay, const std::string& key,
+                                std::function<void(float)> onIdle) {
+    cancelIdleHint(owner, key);
+    if (owner) owner->scheduleOnce(std::move(onIdle), delay, key);
+}

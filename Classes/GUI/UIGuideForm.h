@@ -18,6 +18,8 @@
 // Idle-timer convention of the forms that show hints: showGuide() hides the
 // hints, stops the pending onScheduleGuide and schedules it once after 2 s;
 // cancelGuide() hides and stops; onScheduleGuide picks the hint.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "GUI/Form.h"
@@ -37,6 +39,12 @@ public:
 
     // The day's one overlay, as registered under its window id; null when there is none.
     static UIGuideForm* current();
+    // The steps' idle hint: hides what the overlay shows and arms `onIdle`
+    // on `owner` after `delay` under `key` (counting again from now).
+    static void rearmIdleHint(stage::Node* owner, float delay, const std::string& key,
+                              std::function<void(float)> onIdle);
+    // Hides what the overlay shows and drops the owner's pending idle hint.
+    static void cancelIdleHint(stage::Node* owner, const std::string& key);
     // Finger speed along a track (units per second) and its rest at the end.
     static constexpr float kTrackSpeed = 400.0f;
     static constexpr float kTrackPause = 1.0f;

@@ -325,15 +325,10 @@ void CleanUpDeskForm::endSecondHalf() {
 // ---------------------------------------------------------------- hint
 
 void CleanUpDeskForm::showGuide(Ref*) {
-    if (UIGuideForm* overlay = guide()) overlay->autoHideGuide();
-    unschedule(kGuideKey);
-    scheduleOnce([this](float dt) { onScheduleGuide(dt); }, kGuideDelay, kGuideKey);
+    UIGuideForm::rearmIdleHint(this, kGuideDelay, kGuideKey, [this](float dt) { onScheduleGuide(dt); });
 }
 
-void CleanUpDeskForm::cancelGuide() {
-    if (UIGuideForm* overlay = guide()) overlay->autoHideGuide();
-    unschedule(kGuideKey);
-}
+void CleanUpDeskForm::cancelGuide() { UIGuideForm::cancelIdleHint(this, kGuideKey); }
 
 void CleanUpDeskForm::onScheduleGuide(float) {
     UIGuideForm* overlay = guide();

@@ -193,15 +193,10 @@ void CleanWashForm::showItem(int tag) {
 // ---------------------------------------------------------------- hint
 
 void CleanWashForm::showGuide(Ref*) {
-    if (UIGuideForm* overlay = guide()) overlay->autoHideGuide();
-    unschedule(kGuideKey);
-    scheduleOnce([this](float dt) { onScheduleGuide(dt); }, kGuideDelay, kGuideKey);
+    UIGuideForm::rearmIdleHint(this, kGuideDelay, kGuideKey, [this](float dt) { onScheduleGuide(dt); });
 }
 
-void CleanWashForm::cancelGuide() {
-    if (UIGuideForm* overlay = guide()) overlay->autoHideGuide();
-    unschedule(kGuideKey);
-}
+void CleanWashForm::cancelGuide() { UIGuideForm::cancelIdleHint(this, kGuideKey); }
 
 void CleanWashForm::onScheduleGuide(float) {
     UIGuideForm* overlay = guide();

@@ -204,16 +204,22 @@ void HomeForm::onLoginRewardClosed(bool taken) {
 
 // ---------------------------------------------------------------- buttons
 
+namespace {
+// A released button stops its squash and stands at its own size.
+void settle(Widget* button) {
+    if (!button) return;
+    button->stopAllActions();
+    button->setScale(1);
+}
+}  // namespace
+
 void HomeForm::onClickSoundOnCallback(Ref* sender, TouchType type) {
     auto* button = dynamic_cast<Widget*>(sender);
     if (type == TouchType::BEGAN) {
         SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
         ButtonAction(button);
     } else if (type == TouchType::ENDED) {
-        if (button) {
-            button->stopAllActions();
-            button->setScale(1);
-        }
+        settle(button);
         SoundManage::getInstance()->setSoundOn(false);
         refreshSoundButtons();
     }
@@ -225,10 +231,7 @@ void HomeForm::onClickSoundOffCallback(Ref* sender, TouchType type) {
         SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
         ButtonAction(button);
     } else if (type == TouchType::ENDED) {
-        if (button) {
-            button->stopAllActions();
-            button->setScale(1);
-        }
+        settle(button);
         // Switching on from here starts the home music again.
         SoundManage::getInstance()->setDefaultScene(0);
         SoundManage::getInstance()->setSoundOn(true);
@@ -241,10 +244,7 @@ void HomeForm::onClickToParenetsCallback(Ref* sender, TouchType type) {
     if (type == TouchType::BEGAN) {
         ButtonAction(button);
     } else if (type == TouchType::ENDED) {
-        if (button) {
-            button->stopAllActions();
-            button->setScale(1);
-        }
+        settle(button);
         MavSDK::showParentsMail();
     }
 }

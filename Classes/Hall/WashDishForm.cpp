@@ -270,15 +270,10 @@ void WashDishForm::showSoundRepeat(float) { _bSoundPlaying = false; }
 // ---------------------------------------------------------------- hint
 
 void WashDishForm::showGuide(Ref*) {
-    if (UIGuideForm* overlay = guide()) overlay->autoHideGuide();
-    unschedule(kGuideKey);
-    scheduleOnce([this](float dt) { onScheduleGuide(dt); }, kGuideDelay, kGuideKey);
+    UIGuideForm::rearmIdleHint(this, kGuideDelay, kGuideKey, [this](float dt) { onScheduleGuide(dt); });
 }
 
-void WashDishForm::cancelGuide() {
-    if (UIGuideForm* overlay = guide()) overlay->autoHideGuide();
-    unschedule(kGuideKey);
-}
+void WashDishForm::cancelGuide() { UIGuideForm::cancelIdleHint(this, kGuideKey); }
 
 void WashDishForm::onScheduleGuide(float) {
     UIGuideForm* overlay = guide();

@@ -370,15 +370,10 @@ void WashWindowForm::showSoundRepeat(float) { _bSoundPlaying = false; }
 // ---------------------------------------------------------------- hint
 
 void WashWindowForm::showGuide(Ref*) {
-    if (UIGuideForm* overlay = guide()) overlay->autoHideGuide();
-    unschedule(kGuideKey);
-    scheduleOnce([this](float dt) { onScheduleGuide(dt); }, kGuideDelay, kGuideKey);
+    UIGuideForm::rearmIdleHint(this, kGuideDelay, kGuideKey, [this](float dt) { onScheduleGuide(dt); });
 }
 
-void WashWindowForm::cancelGuide() {
-    if (UIGuideForm* overlay = guide()) overlay->autoHideGuide();
-    unschedule(kGuideKey);
-}
+void WashWindowForm::cancelGuide() { UIGuideForm::cancelIdleHint(this, kGuideKey); }
 
 void WashWindowForm::onScheduleGuide(float) {
     UIGuideForm* overlay = guide();
