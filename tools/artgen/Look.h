@@ -45,7 +45,7 @@ enum class Kind {
     Object,      // anything else: a friendly labelled shape
 };
 
-enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question, Exclaim };
+enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question, Exclaim, Gamepad };
 
 struct Look {
     Kind kind = Kind::Object;
