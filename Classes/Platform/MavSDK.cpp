@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "GameLayout.h"
-#include "stage/app/Host.h"
+#include "Platform/Host.h"
 #include "stage/base/Clock.h"
 #include "stage/base/Log.h"
 #include "stage/base/String.h"
