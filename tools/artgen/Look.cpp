@@ -215,6 +215,7 @@ const char* kindName(Kind k) {
     case Kind::Furniture: return "furniture";
     case Kind::Particle: return "particle";
     case Kind::White: return "white";
+    case Kind::Sky: return "sky";
     case Kind::Object: return "object";
     }
     return "object";
@@ -270,6 +271,13 @@ Look classify(const PictureWant& want) {
         return is(Kind::Particle);
     }
     if (ls == "white" || ls == "blank" || ls == "pixel" || ls == "solid") return is(Kind::White);
+    if ((role("region") || role("attachment")) && dir.find("night") != std::string::npos) {
+        for (const char* thing : {"moon", "sun", "star", "hills"})
+            if (n.has(thing)) {
+                look.subject = thing;
+                return is(Kind::Sky);
+            }
+    }
     if (role("region") || role("attachment")) {
         static const char* const parts[] = {"head", "face", "hair", "eye", "mouth", "nose", "ear", "body", "torso",
                                             "chest", "arm", "hand", "leg", "foot", "shoe", "neck", "hat", "belly",

@@ -42,6 +42,7 @@ enum class Kind {
     Furniture,   // the restaurant's things (subject = table, door, oven, litter ...)
     Particle,    // white soft dot (or star) for particles
     White,       // plain white (tinted by the skeleton)
+    Sky,         // the night's moon, sun, stars and hills (subject), drawn light for tinting
     Object,      // anything else: a friendly labelled shape
 };
 
