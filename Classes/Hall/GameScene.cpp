@@ -11,6 +11,8 @@
 #include "Hall/NavMenuForm.h"
 #include "Hall/WashDishForm.h"
 #include "Hall/WashWindowForm.h"
+#include "Kitchen/BrushEggForm.h"
+#include "Kitchen/BrushMarkForm.h"
 #include "Platform/MavSDK.h"
 #include "Sound/SoundManage.h"
 #include "stage/base/Log.h"
@@ -67,6 +69,8 @@ std::map<int, GameScene::FormBuilder> shippedBuilders() {
         {WINDOW_ID_CLEAN_UP_DESK, [] { return static_cast<Form*>(CleanUpDeskForm::createInst()); }},
         {WINDOW_ID_CLEAN_WASH, [] { return static_cast<Form*>(CleanWashForm::createInst()); }},
         {WINDOW_ID_WASH_DISH, [] { return static_cast<Form*>(WashDishForm::createInst()); }},
+        {BrushMarkForm::kWindowId, [] { return static_cast<Form*>(BrushMarkForm::createInst()); }},
+        {BrushEggForm::kWindowId, [] { return static_cast<Form*>(BrushEggForm::createInst()); }},
     };
 }
 
