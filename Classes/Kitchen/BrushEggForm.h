@@ -15,7 +15,7 @@
 
 class BrushEggForm : public Form {
 public:
-    static constexpr WINDOW_ID kWindowId = 52;
+    static constexpr WINDOW_ID kWindowId = WINDOW_ID_BRUSH_EGG;
     static constexpr const char* kLayoutFile = "ui/UI_BrushEgg.csb";
     static constexpr int kMaskZOrder = 10;
     static constexpr float kBowlSlideIn = 0.2f;

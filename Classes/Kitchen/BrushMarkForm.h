@@ -17,7 +17,7 @@
 
 class BrushMarkForm : public Form {
 public:
-    static constexpr WINDOW_ID kWindowId = 51;
+    static constexpr WINDOW_ID kWindowId = WINDOW_ID_BRUSH_MARK;
     static constexpr const char* kLayoutFile = "ui/UI_Mark.csb";
     static constexpr double kThreshold = 0.02;
     static constexpr int kMaskZOrder = 10;
