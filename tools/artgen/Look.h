@@ -43,10 +43,11 @@ enum class Kind {
     Prep,        // the making steps' props under imgs/prep/ (subject = the picture's stem)
     Particle,    // white soft dot (or star) for particles
     White,       // plain white (tinted by the skeleton)
+    Sky,         // the night's moon, sun, stars and hills (subject), drawn light for tinting
     Object,      // anything else: a friendly labelled shape
 };
 
-enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question, Exclaim };
+enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question, Exclaim, Gamepad };
 
 struct Look {
     Kind kind = Kind::Object;
