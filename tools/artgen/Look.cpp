@@ -214,6 +214,7 @@ const char* kindName(Kind k) {
     case Kind::Clothing: return "clothes";
     case Kind::Furniture: return "furniture";
     case Kind::Particle: return "particle";
+    case Kind::Prep: return "prep";
     case Kind::White: return "white";
     case Kind::Sky: return "sky";
     case Kind::Object: return "object";
@@ -271,6 +272,10 @@ Look classify(const PictureWant& want) {
         return is(Kind::Particle);
     }
     if (ls == "white" || ls == "blank" || ls == "pixel" || ls == "solid") return is(Kind::White);
+    if (dir.rfind("imgs/prep", 0) == 0 && !n.token("sd")) {
+        look.subject = ls;
+        return is(Kind::Prep);
+    }
     if ((role("region") || role("attachment")) && dir.find("night") != std::string::npos) {
         for (const char* thing : {"moon", "sun", "star", "hills"})
             if (n.has(thing)) {
