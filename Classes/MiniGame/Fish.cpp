@@ -1,6 +1,6 @@
 #include "MiniGame/Fish.h"
 
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 
 using namespace stage;
 

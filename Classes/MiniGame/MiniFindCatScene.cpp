@@ -5,7 +5,7 @@
 #include "MiniGame/MiniGameInfo.h"
 #include "stage/actions/Actions.h"
 #include "stage/anim/ArmatureDataManager.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Helper.h"

@@ -10,7 +10,7 @@
 #include "stage/anim/AnimationCache.h"
 #include "stage/anim/ParticleBatchNode.h"
 #include "stage/anim/ParticleSystem.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scale9Sprite.h"

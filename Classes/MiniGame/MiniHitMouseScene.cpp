@@ -9,7 +9,7 @@
 #include "stage/anim/ArmatureDataManager.h"
 #include "stage/anim/ParticleBatchNode.h"
 #include "stage/anim/ParticleSystem.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Helper.h"

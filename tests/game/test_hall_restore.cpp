@@ -11,6 +11,7 @@
 #include "GUI/UIManager.h"
 #include "MiniGame/MiniGTools.h"
 #include "Hall/NightScene.h"
+#include "Utils/Notifications.h"
 #include "stage/ui/ActionTimeline.h"
 #include "test_hall_support.h"
 
@@ -39,7 +40,7 @@ protected:
     void refuseEveryone() {
         for (RoleArmature* c : hall->customers) {
             player()->_currentRole = c;
-            NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
+            NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
         }
     }
     Form* form(int id) { return UIManager::getInstance()->findForm(id); }
@@ -250,7 +251,7 @@ TEST_F(HallRestoreTest, ACustomerWhoseWayOutWasCancelledLeavesOnEntry) {
     RoleArmature* c = firstCustomerWaiting();
     ASSERT_TRUE(c);
     player()->_currentRole = c;
-    NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
+    NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     ASSERT_TRUE(c->isLeaving());
     day->showWinForm(WINDOW_ID_STEP_FIRST);  // within the second before its out walk
     advance(2.0);

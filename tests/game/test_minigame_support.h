@@ -13,7 +13,7 @@
 #include "MiniGame/MiniGameInfo.h"
 #include "MiniGame/MiniGamePreview.h"
 #include "stage/anim/ArmatureDataManager.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/Director.h"
 #include "test_form_support.h"
 
