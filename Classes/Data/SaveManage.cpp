@@ -89,12 +89,10 @@ int SaveManage::getIntSave(SAVE_ID id, int def) {
     const int value = store()->getIntegerForKey(key, def);
     const Range r = rangeOf(id);
     if (value >= r.lo && value <= r.hi) return value;
+    // Stored back, so the line is written once.
     const int clamped = std::clamp(value, r.lo, r.hi);
-    static bool reported[SAVE_ID_COUNT] = {};
-    if (!reported[id]) {
-        reported[id] = true;
-        STAGE_LOG_WARN(kTag, "saved %s is %d, outside %d..%d; reading %d", key, value, r.lo, r.hi, clamped);
-    }
+    STAGE_LOG_WARN(kTag, "saved %s is %d, outside %d..%d; it is now %d", key, value, r.lo, r.hi, clamped);
+    setIntSave(id, clamped);
     return clamped;
 }
 

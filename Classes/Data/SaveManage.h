@@ -49,9 +49,9 @@ public:
 // writes nothing.
 //
 // The counts (coins, stars, days, level) are kept in their range: a stored
-// count below its floor (coins, stars and level 0, days 1) reads as the floor,
-// with one log line per count and run; additions saturate instead of
-// wrapping past the largest int.
+// count below its floor (coins, stars and level 0, days 1) is set to the
+// floor when read, with one log line; additions saturate instead of wrapping
+// past the largest int.
 class SaveManage : public mav::Singleton<SaveManage, stage::Ref> {
 public:
     int getIntSave(SAVE_ID id, int def);

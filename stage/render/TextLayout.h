@@ -21,8 +21,8 @@ public:
         float x = 0;  // left edge in the box
     };
 
-    // Font sizes are kept within [1, kMaxFontSize]: the font library holds on
-    // to memory for huge sizes.
+    // Font sizes are kept within [1, kMaxFontSize] (nan reads 1): the font
+    // library holds on to memory for huge sizes.
     static constexpr float kMaxFontSize = 512;
 
     // maxWidth <= 0: no wrapping (only explicit newlines). breakWithoutSpace:
