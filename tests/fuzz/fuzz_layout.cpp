@@ -7,6 +7,7 @@
 #include "stage/base/AutoreleasePool.h"
 #include "stage/render/Image.h"
 #include "stage/render/RenderContext.h"
+#include "stage/scene/SceneRenderer.h"
 #include "stage/ui/ActionTimeline.h"
 #include "stage/ui/LayoutReader.h"
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (root) {
             stage::RefPtr<stage::Image> target(new stage::Image());
             target->release();
-            if (target->initWithSize(32, 32)) stage::RenderContext::renderNodeTree(*target, root.get(), stage::Rect(0, 0, 960, 640));
+            if (target->initWithSize(32, 32)) stage::SceneRenderer::renderNodeTree(*target, root.get(), stage::Rect(0, 0, 960, 640));
         }
     }
     stage::AutoreleasePool::instance().drain();

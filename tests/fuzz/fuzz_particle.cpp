@@ -8,6 +8,7 @@
 #include "stage/base/AutoreleasePool.h"
 #include "stage/render/Image.h"
 #include "stage/render/RenderContext.h"
+#include "stage/scene/SceneRenderer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUp();
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < 6; ++i) ps->update(1.0f / 6);
         stage::RefPtr<stage::Image> target(new stage::Image());
         target->release();
-        if (target->initWithSize(32, 32)) stage::RenderContext::renderNodeTree(*target, ps.get(), stage::Rect(0, 0, 32, 32));
+        if (target->initWithSize(32, 32)) stage::SceneRenderer::renderNodeTree(*target, ps.get(), stage::Rect(0, 0, 32, 32));
     }
     stage::AutoreleasePool::instance().drain();
     return 0;

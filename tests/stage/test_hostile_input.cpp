@@ -18,6 +18,7 @@
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 #include "stage/render/RenderContext.h"
+#include "stage/scene/SceneRenderer.h"
 #include "stage/render/TextLayout.h"
 #include "stage/storage/FileUtils.h"
 #include "stage/storage/JsonText.h"
@@ -146,7 +147,7 @@ TEST_F(HostileInputTest, HugeParticlesAreClampedAndThoseOutsideTheTargetAreNotDr
     RefPtr<Image> img(new Image());
     img->release();
     ASSERT_TRUE(img->initWithSize(40, 40));
-    RenderContext::renderNodeTree(*img, scene, Rect(0, 0, 40, 40));
+    SceneRenderer::renderNodeTree(*img, scene, Rect(0, 0, 40, 40));
     EXPECT_GT(img->getData()[(20 * 40 + 20) * 4 + 3], 0);
     ps->removeFromParent();
     RefPtr<ParticleSystem> far = ParticleSystem::create(fixture("particle_huge.plist"));
@@ -157,7 +158,7 @@ TEST_F(HostileInputTest, HugeParticlesAreClampedAndThoseOutsideTheTargetAreNotDr
     RefPtr<Image> away(new Image());
     away->release();
     ASSERT_TRUE(away->initWithSize(40, 40));
-    RenderContext::renderNodeTree(*away, scene, Rect(0, 0, 40, 40));
+    SceneRenderer::renderNodeTree(*away, scene, Rect(0, 0, 40, 40));
     for (size_t i = 3; i < away->getDataLen(); i += 4) ASSERT_EQ(away->getData()[i], 0) << i;
 }
 
