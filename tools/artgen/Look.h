@@ -41,6 +41,7 @@ enum class Kind {
     Clothing,    // avatar clothes (subject = class, label = the item's name)
     Furniture,   // the restaurant's things (subject = table, door, oven, litter ...)
     Prep,        // the making steps' props under imgs/prep/ (subject = the picture's stem)
+    Cook,        // the ovens' and topping desk's props under imgs/oven/ and imgs/cook/ (subject = the stem)
     Particle,    // white soft dot (or star) for particles
     White,       // plain white (tinted by the skeleton)
     MiniGame,    // the mini-games' own pictures (subject = the stem; PaintMiniGame.cpp)
