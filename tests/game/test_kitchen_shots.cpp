@@ -7,6 +7,8 @@
 #include "GameLayout.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
+#include "Kitchen/KneadMetrialForm.h"
+#include "Kitchen/RollingMetrialForm.h"
 #include "Kitchen/StirBaseMetrialForm.h"
 #include "Entity/ItemList.h"
 #include "Entity/Permission.h"
@@ -120,6 +122,31 @@ TEST_F(KitchenShots, StirTheBase) {
         };
     };
     shoot<StirBaseMetrialForm>("48_stirbase", WINDOW_ID_STIR_BASE_METRIAL, holdMixer(2.5f), holdMixer(8.5f));
+}
+
+TEST_F(KitchenShots, KneadAndRoll) {
+    auto taps = [this](int n) {
+        return [this, n](DoughTapForm* f) {
+            for (int k = 0; k < n; ++k) {
+                tap(f->getTapArea());
+                advance(k + 1 < n ? 1.0 : 0.35);
+            }
+        };
+    };
+    shoot<KneadMetrialForm>("49_knead", WINDOW_ID_KNEAD_METRIAL, taps(3), [this](DoughTapForm* f) {
+        advance(1.0);
+        for (int k = 0; k < 2; ++k) {
+            tap(f->getTapArea());
+            advance(1.0);
+        }
+    });
+    shoot<RollingMetrialForm>("50_roll", WINDOW_ID_ROLLING_METRIAL, taps(3), [this](DoughTapForm* f) {
+        advance(1.0);
+        for (int k = 0; k < 2; ++k) {
+            tap(f->getTapArea());
+            advance(1.0);
+        }
+    });
 }
 
 }  // namespace
