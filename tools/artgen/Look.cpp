@@ -216,6 +216,7 @@ const char* kindName(Kind k) {
     case Kind::Particle: return "particle";
     case Kind::Prep: return "prep";
     case Kind::White: return "white";
+    case Kind::MiniGame: return "mini-game";
     case Kind::Sky: return "sky";
     case Kind::Object: return "object";
     }
@@ -241,6 +242,7 @@ Look classify(const PictureWant& want) {
         tintedAll = tintedAll && u.tinted;
     }
     look.tinted = tintedAll;
+    if (miniGameLook(ls, look)) return look;
     for (const std::string& part : {dir, stem})
         for (const std::string& w : words(part)) n.tokens.push_back(w);
     for (const Use& u : want.uses)
@@ -466,6 +468,8 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
         w = static_cast<int>(std::lround(bw));
         h = static_cast<int>(std::lround(bh));
         if (look.kind == Kind::Tile && !look.icon) w = h = 128;  // tiles repeat at their own size
+    } else if (look.kind == Kind::MiniGame && miniGameSize(look, w, h)) {
+        // its own default
     } else {
         switch (look.kind) {
         case Kind::Background: w = 960, h = 640; break;

@@ -61,6 +61,7 @@ void paintBody(Canvas& c, const Look& l);
 void paintFace(Canvas& c, const Look& l);
 void paintClothing(Canvas& c, const Look& l);
 void paintFurniture(Canvas& c, const Look& l);
+void paintMiniGame(Canvas& c, const Look& l);
 void paintPrep(Canvas& c, const Look& l);
 
 // A readable caption from a file stem ("tool_whisk" -> "Whisk").
