@@ -366,6 +366,12 @@ Look classify(const PictureWant& want) {
         look.variant = ls == "ui_qipaokuang02" ? "medal" : ls == "ui_qipaokuang04" ? "delivery" : "plain";
         return is(Kind::Pizza);
     }
+    // The layers of the pizza picture: blank, dough by how it rose and baked, cheese.
+    if ((dir.find("imgs/pizza") != std::string::npos || dir.find("imgs/production") != std::string::npos) &&
+        (ls == "blank_pizza" || ls.rfind("ani_pizza_", 0) == 0)) {
+        look.variant = "layer:" + ls;
+        return is(Kind::Pizza);
+    }
     if (ls.rfind("recipe_", 0) == 0) {
         look.variant = "recipe";
         return is(Kind::Pizza);
@@ -473,6 +479,7 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
     } else {
         switch (look.kind) {
         case Kind::Background: w = 960, h = 640; break;
+
         case Kind::Tile: w = h = look.icon ? 96 : 128; break;
         case Kind::Particle: w = h = 32; break;
         case Kind::Rays: w = h = 320; break;
@@ -489,7 +496,7 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
             h = look.glyph == Glyph::None ? 90 : 100;
             break;
         case Kind::Panel: w = 500, h = 360; break;
-        case Kind::Pizza: w = h = 160; break;
+        case Kind::Pizza: w = h = look.variant.rfind("layer:", 0) == 0 ? 360 : 160; break;
         case Kind::Ingredient: {
             const std::string& v = look.variant;
             if (v == "icon") w = h = 96;
