@@ -18,6 +18,7 @@
 // world box contains the world position of the target with its own code.
 #include <vector>
 
+#include "GUI/DragDrop.h"
 #include "GUI/Form.h"
 #include "stage/ui/Widget.h"
 
@@ -99,4 +100,5 @@ private:
     stage::ui::Widget* _belt = nullptr;
     std::vector<stage::ui::ImageView*> _showPizzas;
     Phase _phase = Phase::TO_BELT;
+    DragDrop _drag{"Img_ShowPizza_Sd", kPickSound, kGlideHome};
 };

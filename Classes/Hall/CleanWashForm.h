@@ -13,6 +13,7 @@
 // (0 once landed); each target carries the same tag.
 #include <vector>
 
+#include "GUI/DragDrop.h"
 #include "GUI/Form.h"
 #include "stage/ui/Widget.h"
 
@@ -67,4 +68,5 @@ private:
     std::vector<stage::ui::Widget*> _targets;
     std::vector<stage::ui::Widget*> _items;
     bool _bFinished = false;
+    DragDrop _drag{"Img_Sd", kPickSound, kGlideHome};
 };

@@ -12,6 +12,7 @@
 // water still on; 3 water off, put the dish away.
 #include <vector>
 
+#include "GUI/DragDrop.h"
 #include "GUI/Form.h"
 #include "stage/ui/Widget.h"
 
@@ -82,4 +83,6 @@ private:
     bool _bSoundPlaying = false;
     int _dishNumber = 1;
     bool _bFinished = false;
+    DragDrop _ragDrag{"Img_Rag_Sd", kPickSound, kGlideHome};
+    DragDrop _dishDrag{"", kPickSound, kGlideHome};
 };

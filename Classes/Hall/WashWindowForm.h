@@ -15,6 +15,7 @@
 // is in place.
 #include <vector>
 
+#include "GUI/DragDrop.h"
 #include "GUI/Form.h"
 #include "stage/base/Ref.h"
 #include "stage/ui/Widget.h"
@@ -108,4 +109,5 @@ private:
     bool _bSoundPlaying = false;
     bool _bStepDone = false;  // the current step has ended; its tool ignores touches
     bool _bParking = false;
+    DragDrop _drag;  // the three tools
 };
