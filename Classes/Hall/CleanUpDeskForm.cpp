@@ -36,7 +36,7 @@ Vec2 worldPoint(Node* node) { return GTools::getInstance()->toWorldPoint(node); 
 
 }  // namespace
 
-CleanUpDeskForm::CleanUpDeskForm() : Form(WINDOW_ID_CLEAN_UP_DESK) {}
+CleanUpDeskForm::CleanUpDeskForm() : LayoutForm(WINDOW_ID_CLEAN_UP_DESK, kLayoutFile, kTag) {}
 
 CleanUpDeskForm::~CleanUpDeskForm() { ResourceManager::getInstance()->delayClearMemory(); }
 
@@ -48,12 +48,7 @@ bool CleanUpDeskForm::init() {
 }
 
 bool CleanUpDeskForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "cannot read %s; the chore is not shown", kLayoutFile);
-        return false;
-    }
-    addChild(_root);
+    if (!attachLayout("the chore is not shown")) return false;
     GTools* tools = GTools::getInstance();
     const float W = _winSize.width;
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "GUI/DragDrop.h"
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
@@ -32,7 +32,7 @@ class Widget;
 }  // namespace ui
 }  // namespace stage
 
-class CleanUpDeskForm : public Form {
+class CleanUpDeskForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Tidy.csb";
     static constexpr const char* kLandEffect = "particle/effect_wancheng_star.plist";
@@ -76,7 +76,6 @@ public:
     stage::ui::ListView* getOutgoingList() const { return _listOut; }
     stage::ui::ListView* getIncomingList() const { return _listIn; }
     stage::ui::Widget* getBelt() const { return _belt; }
-    stage::Node* getRoot() const { return _root; }
 
 private:
     void dragPizza(stage::ui::Widget* pizza, stage::ui::Widget::TouchEventType type, bool firstHalf);
@@ -93,7 +92,6 @@ private:
     stage::ui::ImageView* copyPizza(stage::ui::ImageView* pizza, int code, int opacity);
     void setPizzaPicture(stage::ui::ImageView* pizza, int imagesId);
 
-    stage::Node* _root = nullptr;
     stage::ui::Widget* _panelShowPizza = nullptr;
     stage::ui::ListView* _listOut = nullptr;
     stage::ui::ListView* _listIn = nullptr;

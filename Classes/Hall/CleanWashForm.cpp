@@ -47,7 +47,7 @@ std::vector<DeskItem> deskTable() {
 
 }  // namespace
 
-CleanWashForm::CleanWashForm() : Form(WINDOW_ID_CLEAN_WASH) {}
+CleanWashForm::CleanWashForm() : LayoutForm(WINDOW_ID_CLEAN_WASH, kLayoutFile, kTag) {}
 
 CleanWashForm::~CleanWashForm() { ResourceManager::getInstance()->delayClearMemory(); }
 
@@ -68,12 +68,7 @@ Node* CleanWashForm::areaOf(int kind) const {
 }
 
 bool CleanWashForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "cannot read %s; the chore is not shown", kLayoutFile);
-        return false;
-    }
-    addChild(_root);
+    if (!attachLayout("the chore is not shown")) return false;
     GTools::getInstance()->layoutScale(ui::Helper::seekWidgetByName(_root, "Img_Bg"));
     if (Widget* desk = ui::Helper::seekWidgetByName(_root, "Img_Desk")) desk->setPositionX(_winSize.width / 2);
     _frame = ui::Helper::seekWidgetByName(_root, "Img_Frame");

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "GUI/DragDrop.h"
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
@@ -22,7 +22,7 @@ class Node;
 class Ref;
 }  // namespace stage
 
-class CleanWashForm : public Form {
+class CleanWashForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_CleanWash.csb";
     static constexpr int kFrameKind = 50;
@@ -59,7 +59,6 @@ public:
 private:
     void cancelGuide();
 
-    stage::Node* _root = nullptr;
     stage::ui::Widget* _frame = nullptr;
     stage::ui::Widget* _basket = nullptr;
     stage::Node* _frameArea = nullptr;

@@ -28,7 +28,7 @@ Vec2 worldPoint(Node* node) { return GTools::getInstance()->toWorldPoint(node); 
 
 }  // namespace
 
-WashDishForm::WashDishForm() : Form(WINDOW_ID_WASH_DISH) {}
+WashDishForm::WashDishForm() : LayoutForm(WINDOW_ID_WASH_DISH, kLayoutFile, kTag) {}
 
 WashDishForm::~WashDishForm() { ResourceManager::getInstance()->delayClearMemory(); }
 
@@ -55,12 +55,7 @@ Widget* WashDishForm::getCabinetDish(int n) const {
 bool WashDishForm::isWaterOn() const { return _switch && !_switch->isBright(); }
 
 bool WashDishForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "cannot read %s; the chore is not shown", kLayoutFile);
-        return false;
-    }
-    addChild(_root);
+    if (!attachLayout("the chore is not shown")) return false;
     const float W = _winSize.width, H = _winSize.height;
 
     if (Widget* bg = ui::Helper::seekWidgetByName(_root, "Img_Bg")) {

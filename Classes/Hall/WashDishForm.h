@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "GUI/DragDrop.h"
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
@@ -21,7 +21,7 @@ class Node;
 class Ref;
 }  // namespace stage
 
-class WashDishForm : public Form {
+class WashDishForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_WashDish.csb";
     static constexpr int kDishCount = 3;
@@ -72,7 +72,6 @@ private:
     void cancelGuide();
     void setWater(bool on);
 
-    stage::Node* _root = nullptr;
     stage::Node* _water = nullptr;
     stage::ui::Widget* _rag = nullptr;
     stage::ui::Widget* _switch = nullptr;

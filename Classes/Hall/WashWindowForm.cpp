@@ -38,7 +38,7 @@ constexpr float kHaze[4] = {0.45f, 0.36f, 0.22f, 0.55f};
 }  // namespace
 
 WashWindowForm::WashWindowForm()
-    : Form(WINDOW_ID_WASH_WINDOW), _drag([this](Widget* tool) { return shadowOf(tool); }, kPickSound, kGlideHome) {}
+    : LayoutForm(WINDOW_ID_WASH_WINDOW, kLayoutFile, kTag), _drag([this](Widget* tool) { return shadowOf(tool); }, kPickSound, kGlideHome) {}
 
 WashWindowForm::~WashWindowForm() {
     _eraser = nullptr;
@@ -87,12 +87,7 @@ Widget* WashWindowForm::currentTool() const {
 }
 
 bool WashWindowForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "cannot read %s; the chore is not shown", kLayoutFile);
-        return false;
-    }
-    addChild(_root);
+    if (!attachLayout("the chore is not shown")) return false;
     GTools* tools = GTools::getInstance();
     const float W = _winSize.width;
 
