@@ -23,15 +23,12 @@
 // -- the kitchen
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
-<<<<<<< HEAD
 #include "Kitchen/CutPizzaForm.h"
+#include "Kitchen/KneadMetrialForm.h"
 #include "Kitchen/OvenBakeForm.h"
 #include "Kitchen/OvenFermentForm.h"
-=======
-#include "Kitchen/KneadMetrialForm.h"
 #include "Kitchen/RollingMetrialForm.h"
 #include "Kitchen/StirBaseMetrialForm.h"
->>>>>>> main
 // -- progression
 // -- the delivery game
 

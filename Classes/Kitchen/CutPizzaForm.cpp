@@ -3,6 +3,7 @@
 #include "Data/ResourceManager.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
+#include "GUI/DragDrop.h"
 #include "GUI/UIGuideForm.h"
 #include "Hall/GameScene.h"
 #include "Hall/NavMenuForm.h"
@@ -11,7 +12,6 @@
 #include "Role/RoleArmature.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
-#include "Utils/MavUtils.h"
 #include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
 #include "stage/scene/ClippingNode.h"
@@ -106,25 +106,22 @@ bool CutPizzaForm::createUI() {
 
     const Vec2 home(_winSize.width - _knife->getContentSize().width / 2, _knife->getPositionY());
     _knife->setPosition(home);
-    _knife->setUserString(mav::MavUtils::pointToString(home));
+    DragDrop::setHome(_knife);
     _knife->setTouchEnabled(true);
     _knife->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
         if (_cutsMade >= 2) return;
-        Node* parent = _knife->getParent();
+        static const DragDrop drag("", kTouchSound, kKnifeHome);
         switch (type) {
             case Widget::TouchEventType::BEGAN:
-                _knife->stopAllActions();
-                _knife->setPosition(parent->convertToNodeSpace(_knife->getTouchBeganPosition()));
+                drag.pickUp(_knife);
                 kitchen::cancelGuide(this, kGuideKey);
-                if (UIGuideForm* overlay = UIGuideForm::current()) overlay->autoHideGuide();
-                SoundManage::getInstance()->playSound(kTouchSound);
                 break;
             case Widget::TouchEventType::MOVED:
-                _knife->setPosition(parent->convertToNodeSpace(_knife->getTouchMovePosition()));
+                drag.follow(_knife);
                 checkCollisionKnife();
                 break;
             default:
-                restoreWidgetPosition(_knife, kKnifeHome);
+                drag.glideHome(this, _knife);
                 showGuide();
                 break;
         }
@@ -134,8 +131,7 @@ bool CutPizzaForm::createUI() {
 }
 
 void CutPizzaForm::checkCollisionKnife() {
-    GTools* tools = GTools::getInstance();
-    if (_cutsMade >= 2 || !tools->toWorldRect(_collision).containsPoint(tools->toWorldPoint(_knife))) return;
+    if (_cutsMade >= 2 || !DragDrop::hits(_knife, _collision, DragDrop::Hit::TARGET_HOLDS_PIECE_POINT)) return;
     delayExecute(this, kCutSoundDelay, [] { SoundManage::getInstance()->playSound(kCutSound); });
     _knife->setVisible(false);
     _knife->setTouchEnabled(false);
@@ -177,7 +173,6 @@ void CutPizzaForm::afterCut() {
 }
 
 void CutPizzaForm::showGuide() {
-    if (UIGuideForm* overlay = UIGuideForm::current()) overlay->autoHideGuide();
     kitchen::armGuide(this, kGuideKey, [this] { onScheduleGuide(0); });
 }
 

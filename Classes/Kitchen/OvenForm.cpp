@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "Data/ResourceManager.h"
+#include "GUI/DragDrop.h"
 #include "GUI/UIGuideForm.h"
 #include "Kitchen/StepSupport.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
-#include "Utils/MavUtils.h"
 #include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
@@ -92,7 +92,7 @@ bool OvenForm::createUI() {
     }
 
     _dish->setPositionX(_winSize.width - _dish->getContentSize().width * 0.5f - 20);
-    _dish->setUserString(mav::MavUtils::pointToString(_dish->getPosition()));
+    DragDrop::setHome(_dish);
     _dish->setTouchEnabled(false);
     if (_ovenDish) _ovenDish->setVisible(false);
     if (Node* p = _ovenDish ? ui::Helper::seekNodeByName(_ovenDish, "Img_Pizza") : nullptr) p->setVisible(true);
@@ -126,7 +126,6 @@ bool OvenForm::createUI() {
         play(kDoorSound);
         if (_stage == 5) {
             kitchen::cancelGuide(this, kGuideKey);
-            if (UIGuideForm* overlay = UIGuideForm::current()) overlay->autoHideGuide();
             if (_glow) _glow->setOpacity(0);
             _doorClosed->setVisible(false);
             _doorOpen->setVisible(true);
@@ -156,21 +155,18 @@ bool OvenForm::createUI() {
         showGuide();
     });
     _dish->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
-        Node* parent = _dish->getParent();
+        static const DragDrop drag("", kTouchSound, kDishHome);
         switch (type) {
             case Widget::TouchEventType::BEGAN:
-                _dish->stopAllActions();
-                _dish->setPosition(parent->convertToNodeSpace(_dish->getTouchBeganPosition()));
+                drag.pickUp(_dish);
                 kitchen::cancelGuide(this, kGuideKey);
-                if (UIGuideForm* overlay = UIGuideForm::current()) overlay->autoHideGuide();
-                play(kTouchSound);
                 break;
             case Widget::TouchEventType::MOVED:
-                _dish->setPosition(parent->convertToNodeSpace(_dish->getTouchMovePosition()));
+                drag.follow(_dish);
                 checkCollision();
                 break;
             default:
-                restoreWidgetPosition(_dish, kDishHome);
+                drag.glideHome(this, _dish);
                 showGuide();
                 break;
         }
@@ -180,7 +176,6 @@ bool OvenForm::createUI() {
             if (_stage > 3) return;
             play(kTouchSound);
             kitchen::cancelGuide(this, kGuideKey);
-            if (UIGuideForm* overlay = UIGuideForm::current()) overlay->autoHideGuide();
             showDialog(kind);
         };
     };
@@ -232,8 +227,7 @@ bool OvenForm::createUI() {
 }
 
 void OvenForm::checkCollision() {
-    GTools* tools = GTools::getInstance();
-    if (!tools->toWorldRect(_ovenDishPanel).containsPoint(tools->toWorldPoint(_dish))) return;
+    if (!DragDrop::hits(_dish, _ovenDishPanel, DragDrop::Hit::TARGET_HOLDS_PIECE_POINT)) return;
     _dish->setTouchEnabled(false);
     _dish->setVisible(false);
     if (_ovenDish) _ovenDish->setVisible(true);
@@ -303,7 +297,6 @@ void OvenForm::onClickedStart() {
     play(kSwitchSound);
     if (_time < kMinTime || _temperature < kMinTemp) return;
     kitchen::cancelGuide(this, kGuideKey);
-    if (UIGuideForm* overlay = UIGuideForm::current()) overlay->autoHideGuide();
     if (_stage != 3) return;
     Form::delayExecute(this, kReadyDelay, [] { play(kReadySound); });
     _stage = 4;
@@ -367,7 +360,6 @@ void OvenForm::endOfRun() {
 }
 
 void OvenForm::showGuide() {
-    if (UIGuideForm* overlay = UIGuideForm::current()) overlay->autoHideGuide();
     kitchen::armGuide(this, kGuideKey, [this] { onScheduleGuide(0); });
 }
 
