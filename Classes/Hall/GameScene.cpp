@@ -21,6 +21,8 @@
 #include "Hall/WashDishForm.h"
 #include "Hall/WashWindowForm.h"
 // -- the kitchen
+#include "Kitchen/AddCutMetrialForm.h"
+#include "Kitchen/AddHerbForm.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
 #include "Kitchen/CutPizzaForm.h"
@@ -72,8 +74,8 @@ constexpr MainFormRow kRows[] = {
     {WINDOW_ID_OVEN_FERMENT, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<OvenFermentForm>},
     {WINDOW_ID_OVEN_BAKE, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<OvenBakeForm>},
     {WINDOW_ID_CUT_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_ADD_CUT_METRIAL, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_ADD_HERB, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_ADD_CUT_METRIAL, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddCutMetrialForm>},
+    {WINDOW_ID_ADD_HERB, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddHerbForm>},
     {WINDOW_ID_CUT_PIZZA, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CutPizzaForm>},
     {WINDOW_ID_BOUNDING_BOX, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
     {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},

@@ -9,6 +9,7 @@
 #include "Hall/NavMenuForm.h"
 #include "Kitchen/DecoRender.h"
 #include "Kitchen/StepSupport.h"
+#include "Kitchen/ToppingDesk.h"
 #include "Role/RoleArmature.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
@@ -54,15 +55,8 @@ int CutPizzaForm::nextWindow() {
 }
 
 bool CutPizzaForm::createUI() {
-    _root = kitchen::loadStepLayout(kLayoutFile, kTag);
+    _root = kitchen::loadDeskLayout(this, kTag);
     if (!_root) return false;
-    addChild(_root);
-    GTools* tools = GTools::getInstance();
-    tools->layoutScale(ui::Helper::seekNodeByName(_root, "Img_Bg"));
-    if (Node* bar = ui::Helper::seekNodeByName(_root, "Img_BarBg")) {
-        bar->setLocalZOrder(10);
-        bar->setPositionX(_winSize.width * 0.5f);
-    }
     _desk = ui::Helper::seekNodeByName(_root, "Img_Desk");
     _collision = ui::Helper::seekNodeByName(_root, "Panel_DeskCollision");
     _knife = ui::Helper::seekWidgetByName(_root, "Img_Knife");
@@ -75,8 +69,6 @@ bool CutPizzaForm::createUI() {
     for (const char* name : {"Panel_Dish", "Img_Bowl", "Img_Brush", "Img_Cheese"})
         if (Node* n = ui::Helper::seekNodeByName(_root, name)) n->setVisible(false);
 
-    _desk->setPositionX(_winSize.width * 0.5f);
-    _collision->setPosition(_desk->getPosition());
     if (Node* hand = ui::Helper::seekNodeByName(_root, "Panel_HandKnife"))
         hand->setPositionX(_winSize.width * 0.5f + hand->getContentSize().width / 5);
 

@@ -2,7 +2,7 @@
 // An order in progress for the later making steps: the chosen ingredients
 // by Material id (in fetch order) and pieces already on the pizza.
 #include <cmath>
-#include <initializer_list>
+#include <vector>
 
 #include "Entity/ItemList.h"
 #include "Entity/Player.h"
@@ -10,9 +10,9 @@
 namespace kitchen_test {
 
 // Tomato (cut pattern 1), mushroom (3), ham (2), basil and tomato sauce.
-inline constexpr std::initializer_list<int> kSampleOrder = {1, 3, 10, 17, 20};
+inline const std::vector<int> kSampleOrder = {1, 3, 10, 17, 20};
 
-inline void chooseOrder(std::initializer_list<int> ids) {
+inline void chooseOrder(const std::vector<int>& ids) {
     Player* player = Player::getInstance();
     player->_selFoods.clear();
     for (int id : ids)

@@ -375,6 +375,15 @@ void counterEdge(Canvas& c) {
     line(cr, 0, h * 0.15, w, h * 0.15, kWoodLight.lighter(0.3), h * 0.12);
 }
 
+// What a piece shows when its picture is missing from the data: a plain crumb.
+void missingPiece(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height(), r = std::min(w, h) / 2 - 2;
+    circle(cr, w / 2, h / 2, r);
+    outline(cr, Rgb::hex(0xd7ccc8), lw(c));
+    c.text("?", w / 2, h / 2, r * 1.2, r * 1.2, r, Rgb::hex(0x8d6e63));
+}
+
 }  // namespace
 
 void paintCook(Canvas& c, const Look& l) {
@@ -411,6 +420,7 @@ void paintCook(Canvas& c, const Look& l) {
     if (s == "sauce_bowl") return bowl(c, Rgb::hex(0xfff3e0));
     if (s == "plate") return plateDish(c);
     if (s == "counter_edge") return counterEdge(c);
+    if (s == "missing_piece") return missingPiece(c);
     paintObject(c, l);
 }
 
