@@ -211,6 +211,7 @@ const char* kindName(Kind k) {
     case Kind::Face: return "face";
     case Kind::Clothing: return "clothes";
     case Kind::Furniture: return "furniture";
+    case Kind::Kitchen: return "kitchen";
     case Kind::Particle: return "particle";
     case Kind::White: return "white";
     case Kind::Object: return "object";
@@ -268,6 +269,10 @@ Look classify(const PictureWant& want) {
         return is(Kind::Particle);
     }
     if (ls == "white" || ls == "blank" || ls == "pixel" || ls == "solid") return is(Kind::White);
+    if (dir == "imgs/kitchen/" || dir == "imgs/selection/") {
+        look.subject = ls;
+        return is(Kind::Kitchen);
+    }
     if (role("region") || role("attachment")) {
         static const char* const parts[] = {"head", "face", "hair", "eye", "mouth", "nose", "ear", "body", "torso",
                                             "chest", "arm", "hand", "leg", "foot", "shoe", "neck", "hat", "belly",

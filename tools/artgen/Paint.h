@@ -58,6 +58,7 @@ void paintBody(Canvas& c, const Look& l);
 void paintFace(Canvas& c, const Look& l);
 void paintClothing(Canvas& c, const Look& l);
 void paintFurniture(Canvas& c, const Look& l);
+void paintKitchen(Canvas& c, const Look& l);
 
 // A readable caption from a file stem ("tool_whisk" -> "Whisk").
 std::string captionFrom(const std::string& path);

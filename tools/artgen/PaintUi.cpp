@@ -726,6 +726,7 @@ void paint(Canvas& c, const Look& l) {
     case Kind::Face: paintFace(c, l); break;
     case Kind::Clothing: paintClothing(c, l); break;
     case Kind::Furniture: paintFurniture(c, l); break;
+    case Kind::Kitchen: paintKitchen(c, l); break;
     case Kind::Particle: paintParticle(c, l); break;
     case Kind::White:
         cairo_set_source_rgba(c.cr(), 1, 1, 1, 1);
