@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "GameLayout.h"
+#include "Platform/Host.h"
 #include "Utils/Notifications.h"
-#include "stage/app/Host.h"
 #include "stage/base/Clock.h"
 #include "stage/base/Log.h"
 #include "stage/base/String.h"

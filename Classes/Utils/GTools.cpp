@@ -10,7 +10,7 @@
 #include "stage/actions/ActionInterval.h"
 #include "stage/base/Clock.h"
 #include "stage/anim/AnimationCache.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 #include "stage/scene/Director.h"

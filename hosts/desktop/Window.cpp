@@ -11,9 +11,9 @@
 #include "stage/app/GLView.h"
 #include "stage/base/Log.h"
 #include "stage/input/EventDispatcher.h"
-#include "stage/render/RenderContext.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
+#include "stage/scene/SceneRenderer.h"
 
 namespace desktop {
 namespace {
@@ -111,7 +111,7 @@ void Window::close() {
 
 void Window::renderFrame(stage::Scene* scene) {
     if (!frame_ || !texture_ || minimised_) return;
-    stage::RenderContext::renderScene(frame_, scene, view_);
+    stage::SceneRenderer::renderScene(frame_, scene, view_);
     cairo_surface_flush(frame_);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), cairo_image_surface_get_stride(frame_));
     SDL_RenderClear(renderer_);

@@ -41,12 +41,14 @@ enum class Kind {
     Clothing,    // avatar clothes (subject = class, label = the item's name)
     Furniture,   // the restaurant's things (subject = table, door, oven, litter ...)
     Kitchen,     // the kitchen's own pictures under imgs/kitchen/ and imgs/selection/ (subject = the stem)
+    Prep,        // the making steps' props under imgs/prep/ (subject = the picture's stem)
     Particle,    // white soft dot (or star) for particles
     White,       // plain white (tinted by the skeleton)
+    Sky,         // the night's moon, sun, stars and hills (subject), drawn light for tinting
     Object,      // anything else: a friendly labelled shape
 };
 
-enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question, Exclaim };
+enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question, Exclaim, Gamepad };
 
 struct Look {
     Kind kind = Kind::Object;

@@ -1,6 +1,5 @@
-#include "stage/app/Host.h"
+#include "Platform/Host.h"
 
-namespace stage {
 namespace {
 
 Host* gHost = nullptr;
@@ -23,5 +22,3 @@ Host* Host::set(Host* host) {
     gHost = host == &fallbackHost() ? nullptr : host;
     return previous;
 }
-
-}  // namespace stage

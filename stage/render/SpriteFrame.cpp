@@ -1,4 +1,4 @@
-#include "stage/anim/SpriteFrame.h"
+#include "stage/render/SpriteFrame.h"
 
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"

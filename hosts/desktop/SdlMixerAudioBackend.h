@@ -17,9 +17,9 @@
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
-namespace stage {
+namespace desktop {
 
-class SdlMixerAudioBackend : public AudioBackend {
+class SdlMixerAudioBackend : public stage::AudioBackend {
 public:
     SdlMixerAudioBackend();
     ~SdlMixerAudioBackend() override;
@@ -73,7 +73,7 @@ private:
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     // Stands in when the device cannot be opened.
-    NullAudioBackend fallback_;
+    stage::NullAudioBackend fallback_;
 };
 
-}  // namespace stage
+}  // namespace desktop

@@ -1,4 +1,4 @@
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 
 #include <pugixml.hpp>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "stage/anim/SpriteFrame.h"
+#include "stage/render/SpriteFrame.h"
 #include "stage/base/Log.h"
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"

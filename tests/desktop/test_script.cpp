@@ -12,13 +12,13 @@
 #include <map>
 #include <sstream>
 
+#include "hosts/desktop/SceneDump.h"
+#include "hosts/desktop/ScriptDriver.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/EventListener.h"
 #include "stage/storage/KeyValueStore.h"
 #include "stage/ui/UI.h"
 #include "test_ui_support.h"
-
-// The driver lives in the desktop host, which this program does not link.
-#include "hosts/desktop/SceneDump.cpp"
-#include "hosts/desktop/ScriptDriver.cpp"
 
 using namespace stage;
 using namespace stage::ui;

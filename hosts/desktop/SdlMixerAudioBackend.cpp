@@ -1,4 +1,4 @@
-#include "stage/audio/SdlMixerAudioBackend.h"
+#include "SdlMixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,7 +8,8 @@
 
 #include "stage/base/Log.h"
 
-namespace stage {
+namespace desktop {
+using namespace stage;
 namespace {
 constexpr const char* kTag = "audio";
 constexpr int kChannels = 32;
@@ -248,4 +249,4 @@ bool SdlMixerAudioBackend::isEffectPlaying(unsigned id) const {
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
-}  // namespace stage
+}  // namespace desktop

@@ -11,8 +11,6 @@
 // a host is installed the fallback host answers. Game thread only.
 #include <string>
 
-namespace stage {
-
 class Host {
 public:
     Host() = default;
@@ -50,5 +48,3 @@ public:
     // (null when that was the fallback host).
     static Host* set(Host* host);
 };
-
-}  // namespace stage
