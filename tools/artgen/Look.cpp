@@ -273,7 +273,7 @@ Look classify(const PictureWant& want) {
         return is(Kind::Particle);
     }
     if (ls == "white" || ls == "blank" || ls == "pixel" || ls == "solid") return is(Kind::White);
-    if (dir == "imgs/kitchen/" || dir == "imgs/selection/") {
+    if ((dir == "imgs/kitchen/" || dir == "imgs/selection/") && !n.token("bg")) {
         look.subject = ls;
         return is(Kind::Kitchen);
     }

@@ -25,23 +25,7 @@ void filled(cairo_t* cr, const Rgb& c, double t) {
 
 bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// ---- the room and its furniture
-
-void counterBackground(Canvas& c) {
-    cairo_t* cr = c.cr();
-    const double w = c.width(), h = c.height();
-    // Wall tiles over the upper part, a wooden counter below.
-    cairo_rectangle(cr, 0, 0, w, h * 0.62);
-    fillVertical(cr, Rgb::hex(0xfff3d6), Rgb::hex(0xffe3b0), 0, h * 0.62);
-    const double tile = std::max(24.0, w / 16);
-    for (double x = tile; x < w; x += tile) line(cr, x, 0, x, h * 0.62, Rgb::hex(0xf0d49a), 2);
-    for (double y = tile; y < h * 0.62; y += tile) line(cr, 0, y, w, y, Rgb::hex(0xf0d49a), 2);
-    cairo_rectangle(cr, 0, h * 0.62, w, h * 0.38);
-    fillVertical(cr, Rgb::hex(0xc98b52), Rgb::hex(0x9c6236), h * 0.62, h);
-    cairo_rectangle(cr, 0, h * 0.6, w, h * 0.04);
-    fill(cr, Rgb::hex(0xe0a96d));
-    for (int i = 1; i < 4; ++i) line(cr, 0, h * (0.66 + i * 0.08), w, h * (0.66 + i * 0.08), Rgb::hex(0x8d5630), 2, 0.5);
-}
+// ---- the shelf, the basket and the order
 
 void cabinet(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -338,7 +322,6 @@ void container(Canvas& c, const std::string& what) {
 
 void paintKitchen(Canvas& c, const Look& l) {
     const std::string& s = l.subject;
-    if (s == "kitchen_bg") return counterBackground(c);
     if (s == "cabinet") return cabinet(c);
     if (s == "shelf_board") return shelfBoard(c);
     if (s == "basket") return basket(c);
