@@ -746,6 +746,7 @@ void paint(Canvas& c, const Look& l) {
         cairo_set_source_rgba(c.cr(), 1, 1, 1, 1);
         cairo_paint(c.cr());
         break;
+    case Kind::MiniGame: paintMiniGame(c, l); break;
     case Kind::Sky: paintSky(c, l); break;
     case Kind::Object: paintObject(c, l); break;
     }
