@@ -21,11 +21,6 @@ bool isDir(const std::string& path) {
 
 }  // namespace
 
-const char* usageText() {
-    return "usage: pizzeria [--headless] [--frames N] [--script FILE] [--data DIR] [--res DIR] "
-           "[--seed N] [--epoch T] [--size WxH] [--screenshot FILE]";
-}
-
 const char* helpText() {
     return "Pizzeria: run a small pizza restaurant.\n"
            "\n"

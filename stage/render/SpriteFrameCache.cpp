@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "stage/render/SpriteFrame.h"
 #include "stage/base/Log.h"
+#include "stage/render/SpriteFrame.h"
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"
 #include "stage/storage/FileUtils.h"
