@@ -10,6 +10,7 @@
 #include "stage/input/EventDispatcher.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
+#include "stage/storage/FileUtils.h"
 #include "stage/storage/KeyValueStore.h"
 
 namespace desktop {
@@ -339,6 +340,8 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
     if (cmd == "screenshot") {
         if (args != 1) return usage("screenshot FILE");
         if (!screenshotHook()) return fail(n, "screenshots need the renderer");
+        if (std::string why; !stage::FileUtils::isWritableTarget(w[1], &why))
+            return fail(n, "screenshot " + w[1] + " not written: " + why);
         if (!screenshotHook()(w[1])) return fail(n, "screenshot " + w[1] + " could not be written");
         return true;
     }
@@ -350,8 +353,11 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
             out_.flush();
             return true;
         }
-        std::ofstream file(w[1], std::ios::binary | std::ios::trunc);
-        if (!file || !(file << json) || !file.flush()) return fail(n, "dump " + w[1] + " could not be written");
+        // Same rule as screenshots: a new or regular file, replaced whole.
+        if (std::string why; !stage::FileUtils::isWritableTarget(w[1], &why))
+            return fail(n, "dump " + w[1] + " not written: " + why);
+        if (!stage::FileUtils::getInstance()->writeStringToFile(json, w[1]))
+            return fail(n, "dump " + w[1] + " could not be written");
         return true;
     }
     if (cmd == "save") {

@@ -3,6 +3,7 @@
 // and once through the built `pizzeria` for the exit status.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -341,4 +342,34 @@ TEST(ScriptBinary, ExitStatusTellsWhetherEveryLineRan) {
         << errText.str();
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+TEST_F(ScriptTest, ScreenshotAndDumpWriteOnlyToNewOrRegularFiles) {
+    int shots = 0;
+    desktop::ScriptDriver::setScreenshotHook([&shots](const std::string& file) {
+        ++shots;
+        return FileUtils::getInstance()->writeStringToFile("png", file);
+    });
+    const fs::path kept = dir / "kept.txt";
+    std::ofstream(kept) << "precious";
+    fs::create_symlink(kept, dir / "link");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "old.json") << "old";
+    const std::string d = dir.string() + "/";
+    const int failed = run("screenshot " + d + "link\n" + "dump " + d + "link\n" + "screenshot " + d + "fifo\n" +
+                           "dump " + d + "fifo\n" + "dump /dev/null\n" + "dump " + d + "old.json\n" + "screenshot " +
+                           d + "new.png\n");
+    desktop::ScriptDriver::setScreenshotHook(nullptr);
+    EXPECT_EQ(failed, 5);
+    EXPECT_EQ(err.str(), "line 1: screenshot " + d + "link not written: it is a symbolic link\n" +
+                             "line 2: dump " + d + "link not written: it is a symbolic link\n" +
+                             "line 3: screenshot " + d + "fifo not written: it is a FIFO\n" +
+                             "line 4: dump " + d + "fifo not written: it is a FIFO\n" +
+                             "line 5: dump /dev/null not written: it is not a regular file\n");
+    EXPECT_EQ(shots, 1);  // the refused paths never reach the renderer
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(kept.string()), "precious");
+    EXPECT_NE(FileUtils::getInstance()->getStringFromFile(d + "old.json").find("\"scene\""), std::string::npos);
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(d + "new.png"), "png");
 }
