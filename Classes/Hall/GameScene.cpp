@@ -21,11 +21,13 @@
 #include "Hall/WashDishForm.h"
 #include "Hall/WashWindowForm.h"
 // -- the kitchen
+#include "Kitchen/AddBaseMetrialForm.h"
 #include "Kitchen/AddCutMetrialForm.h"
 #include "Kitchen/AddHerbForm.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
 #include "Kitchen/CutPizzaForm.h"
+#include "Kitchen/GetMetrialForm.h"
 #include "Kitchen/KneadMetrialForm.h"
 #include "Kitchen/OvenBakeForm.h"
 #include "Kitchen/OvenFermentForm.h"
@@ -63,8 +65,8 @@ constexpr MainFormRow kRows[] = {
     {WINDOW_ID_CLEAN_WASH, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CleanWashForm>},
     {WINDOW_ID_WASH_DISH, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<WashDishForm>},
     // the kitchen
-    {WINDOW_ID_GET_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::HIDE, Info::HIDE, Menu::GAME, nullptr},
-    {WINDOW_ID_ADD_BASE_METRIAL, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_GET_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::HIDE, Info::HIDE, Menu::GAME, &buildMainForm<GetMetrialForm>},
+    {WINDOW_ID_ADD_BASE_METRIAL, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddBaseMetrialForm>},
     {WINDOW_ID_STIR_BASE_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<StirBaseMetrialForm>},
     {WINDOW_ID_KNEAD_METRIAL, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<KneadMetrialForm>},
     {WINDOW_ID_ROLLING_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<RollingMetrialForm>},

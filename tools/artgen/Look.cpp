@@ -213,6 +213,7 @@ const char* kindName(Kind k) {
     case Kind::Face: return "face";
     case Kind::Clothing: return "clothes";
     case Kind::Furniture: return "furniture";
+    case Kind::Kitchen: return "kitchen";
     case Kind::Particle: return "particle";
     case Kind::Prep: return "prep";
     case Kind::Cook: return "cook";
@@ -278,6 +279,10 @@ Look classify(const PictureWant& want) {
     if (dir.rfind("imgs/oven", 0) == 0 || dir.rfind("imgs/cook", 0) == 0) {
         look.subject = ls;
         return is(Kind::Cook);
+    }
+    if ((dir == "imgs/kitchen/" || dir == "imgs/selection/") && !n.token("bg")) {
+        look.subject = ls;
+        return is(Kind::Kitchen);
     }
     if (dir.rfind("imgs/prep", 0) == 0 && !n.token("sd")) {
         look.subject = ls;
