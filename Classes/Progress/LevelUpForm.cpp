@@ -39,7 +39,7 @@ void setNumber(Node* root, const char* name, int value) {
 
 LevelUpForm* LevelUpForm::create() { return createAuto<LevelUpForm>(); }
 
-LevelUpForm::LevelUpForm() : LayoutPopup(WINDOW_ID_LEVEL_UP, kTag) { MavSDK::hideBannerAD(); }
+LevelUpForm::LevelUpForm() : LayoutPopup(WINDOW_ID_LEVEL_UP, kLayoutFile, kTag) { MavSDK::hideBannerAD(); }
 
 LevelUpForm::~LevelUpForm() = default;
 
@@ -64,7 +64,7 @@ std::vector<LevelUpForm::Entry> LevelUpForm::unlocksAt(int level) {
 
 void LevelUpForm::createUI() {
     // Without a layout there is nothing to confirm: go on as if confirmed.
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag, [this] {
+    _root = popup::attachLayout(this, kRemoveKey, [this] {
         if (_continuation) _continuation();
     });
     if (!_root) {
