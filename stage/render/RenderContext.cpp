@@ -10,6 +10,7 @@
 #include "stage/base/Log.h"
 #include "stage/render/FontFace.h"
 #include "stage/render/Image.h"
+#include "stage/render/PictureBlit.h"
 #include "stage/render/TextLayout.h"
 #include "stage/render/Texture2D.h"
 #include "stage/scene/Director.h"
@@ -20,6 +21,8 @@ namespace stage {
 namespace {
 
 constexpr const char* kTag = "Render";
+// Upright pictures up to this many pixels take the direct path.
+constexpr float kBlitUprightArea = 2000;
 
 cairo_matrix_t toCairo(const AffineTransform& t) {
     cairo_matrix_t m;
@@ -92,6 +95,17 @@ RenderContext::RenderContext(cairo_surface_t* surface, const Rect& worldView, co
     const float sx = viewport_.size.width / vw, sy = viewport_.size.height / vh;
     worldToDevice_ = AffineTransform{sx, 0, 0, -sy, viewport_.origin.x - view_.origin.x * sx,
                                      viewport_.origin.y + viewport_.size.height + view_.origin.y * sy};
+    // The direct path needs the viewport on whole pixels and an image it can write.
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-4f; };
+    blitClip_ = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+                cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 && whole(viewport_.origin.x) &&
+                whole(viewport_.origin.y) && whole(viewport_.size.width) && whole(viewport_.size.height);
+    if (blitClip_) {
+        blitX0_ = std::clamp(static_cast<int>(std::lround(viewport_.origin.x)), 0, width_);
+        blitY0_ = std::clamp(static_cast<int>(std::lround(viewport_.origin.y)), 0, height_);
+        blitX1_ = std::clamp(static_cast<int>(std::lround(viewport_.getMaxX())), 0, width_);
+        blitY1_ = std::clamp(static_cast<int>(std::lround(viewport_.getMaxY())), 0, height_);
+    }
     cr_ = cairo_create(surface);
     cairo_rectangle(cr_, viewport_.origin.x, viewport_.origin.y, viewport_.size.width, viewport_.size.height);
     cairo_clip(cr_);
@@ -185,6 +199,8 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     sh = std::clamp(sh, 0, th - sy);
     if (sw <= 0 || sh <= 0) return;
 
+    if (!clip && !q.repeat && blitTexture(toDevice, q, sx, sy, sw, sh)) return;
+
     cairo_surface_t* src = nullptr;
     bool ownSrc = false;
     if (!(q.color == Color3B::WHITE)) {
@@ -206,13 +222,7 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
         if (q.flipY) t = t.then(AffineTransform{1, 0, 0, -1, 0, static_cast<float>(sh)});
         toSource = t;
     } else {
-        // Node -> unit square (s right, t up), flips, then into the stored region.
-        AffineTransform n{1 / dw, 0, 0, 1 / dh, -dx / dw, -dy / dh};
-        if (q.flipX) n = n.then(AffineTransform{-1, 0, 0, 1, 1, 0});
-        if (q.flipY) n = n.then(AffineTransform{1, 0, 0, -1, 0, 1});
-        const float W = static_cast<float>(q.rotated ? sh : sw), H = static_cast<float>(q.rotated ? sw : sh);
-        AffineTransform r = q.rotated ? AffineTransform{0, W, H, 0, 0, 0} : AffineTransform{W, 0, 0, -H, 0, H};
-        toSource = n.then(r);
+        toSource = nodeToSource(q, sw, sh);
     }
 
     cairo_save(cr_);
@@ -257,6 +267,90 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     cairo_pattern_destroy(pat);
     cairo_restore(cr_);
     if (ownSrc) cairo_surface_destroy(src);
+}
+
+// Node space -> unit square (s right, t up), flips, then into the stored
+// region's pixels (top-left origin, y down).
+AffineTransform RenderContext::nodeToSource(const TextureQuad& q, int sw, int sh) {
+    const float dx = q.dest.origin.x, dy = q.dest.origin.y, dw = q.dest.size.width, dh = q.dest.size.height;
+    AffineTransform n{1 / dw, 0, 0, 1 / dh, -dx / dw, -dy / dh};
+    if (q.flipX) n = n.then(AffineTransform{-1, 0, 0, 1, 1, 0});
+    if (q.flipY) n = n.then(AffineTransform{1, 0, 0, -1, 0, 1});
+    const float W = static_cast<float>(q.rotated ? sh : sw), H = static_cast<float>(q.rotated ? sw : sh);
+    AffineTransform r = q.rotated ? AffineTransform{0, W, H, 0, 0, 0} : AffineTransform{W, 0, 0, -H, 0, H};
+    return n.then(r);
+}
+
+bool RenderContext::blitTexture(const AffineTransform& toDevice, const TextureQuad& q, int sx, int sy, int sw, int sh) {
+    // Straight into the frame: normal and additive drawing of bilinear
+    // pictures that are turned, or small and scaled (where cairo's set-up
+    // costs more than the pixels). Pictures at their own size on whole
+    // pixels and large upright ones go to cairo, which is faster at those.
+    if (!clips_.empty() || !blitClip_ || q.filter != TextureFilter::LINEAR) return false;
+    const BlendKind kind = classify(blend_.back());
+    if (kind != BlendKind::Over && kind != BlendKind::Add) return false;
+    const double a = toDevice.a, b = toDevice.b, c = toDevice.c, d = toDevice.d;
+    const double det = a * d - b * c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9) return false;
+    // Source -> node -> device, inverted in double: device -> source.
+    const AffineTransform ns = nodeToSource(q, sw, sh);
+    const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    const double itx = -(ia * toDevice.tx + ic * toDevice.ty), ity = -(ib * toDevice.tx + id * toDevice.ty);
+    blit::Params p;
+    p.m[0] = ia * ns.a + ib * ns.c;
+    p.m[1] = ia * ns.b + ib * ns.d;
+    p.m[2] = ic * ns.a + id * ns.c;
+    p.m[3] = ic * ns.b + id * ns.d;
+    p.m[4] = itx * ns.a + ity * ns.c + ns.tx;
+    p.m[5] = itx * ns.b + ity * ns.d + ns.ty;
+    const bool upright = std::fabs(b) < 1e-6 && std::fabs(c) < 1e-6;
+    // Turned a quarter: cairo fills it as an upright rectangle.
+    if (!upright && std::fabs(a) < 1e-6 && std::fabs(d) < 1e-6) return false;
+    p.pad = upright;
+    if (upright) {
+        p.m[1] = p.m[2] = 0;
+        const Rect box = toDevice.applyRect(q.dest);
+        p.box[0] = box.getMinX();
+        p.box[1] = box.getMinY();
+        p.box[2] = box.getMaxX();
+        p.box[3] = box.getMaxY();
+        auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-4; };
+        const bool unit = std::fabs(p.m[0] - 1) < 1e-6 && std::fabs(p.m[3] - 1) < 1e-6 && std::fabs(p.m[1]) < 1e-9 &&
+                          std::fabs(p.m[2]) < 1e-9;
+        if (unit && whole(p.m[4]) && whole(p.m[5]) && whole(p.box[0]) && whole(p.box[1]) && whole(p.box[2]) &&
+            whole(p.box[3]) && q.color == Color3B::WHITE)
+            return false;
+        // Cairo's scaled upright path is quicker per pixel, this one per picture.
+        if (box.size.width * box.size.height > kBlitUprightArea) return false;
+    }
+    p.opacity = q.opacity;
+    p.tintR = q.color.r;
+    p.tintG = q.color.g;
+    p.tintB = q.color.b;
+    p.op = kind == BlendKind::Add ? blit::Op::Add : blit::Op::Over;
+
+    cairo_surface_t* tex = q.texture->getSurface();
+    cairo_surface_flush(tex);
+    const int tstride = cairo_image_surface_get_stride(tex) / 4;
+    blit::Source src;
+    src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(tex)) + static_cast<std::ptrdiff_t>(sy) * tstride + sx;
+    src.stride = tstride;
+    src.width = sw;
+    src.height = sh;
+    cairo_surface_flush(surface_);
+    blit::Target t;
+    t.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_));
+    t.stride = cairo_image_surface_get_stride(surface_) / 4;
+    t.x0 = blitX0_;
+    t.y0 = blitY0_;
+    t.x1 = blitX1_;
+    t.y1 = blitY1_;
+    int touched[4];
+    blit::draw(t, src, p, touched);
+    if (touched[2] > touched[0])
+        cairo_surface_mark_dirty_rectangle(surface_, touched[0], touched[1], touched[2] - touched[0],
+                                           touched[3] - touched[1]);
+    return true;
 }
 
 void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& r, const Color4F& color) {

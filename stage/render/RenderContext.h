@@ -119,6 +119,9 @@ private:
     bool beginDrawing(const AffineTransform& nodeToWorld);
     // A new path through the points (count >= 1).
     void tracePoints(const Vec2* points, size_t count, bool closed);
+    static AffineTransform nodeToSource(const TextureQuad& q, int storedW, int storedH);
+    // The picture painted by the direct path; false when it is cairo's to draw.
+    bool blitTexture(const AffineTransform& toDevice, const TextureQuad& q, int sx, int sy, int sw, int sh);
 
     cairo_t* cr_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
@@ -131,6 +134,9 @@ private:
         cairo_surface_t* mask;
     };
     std::vector<Clip> clips_;
+    // Where the direct path may write (the viewport), when it may.
+    bool blitClip_ = false;
+    int blitX0_ = 0, blitY0_ = 0, blitX1_ = 0, blitY1_ = 0;
 };
 
 // Writes a frame of the running scene to a PNG file: width x height pixels,

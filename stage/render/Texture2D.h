@@ -55,7 +55,7 @@ public:
     // Call after drawing into the surface: drops derived copies.
     void markDirty();
     // A copy of the sub-rectangle (pixels, top-left origin) multiplied by the
-    // colour; cached for the last colour and rectangle asked for.
+    // colour; cached by rectangle and colour until the texture changes.
     cairo_surface_t* getTintedSurface(const Color3B& tint, int x, int y, int w, int h) const;
     uint64_t getVersion() const { return version_; }
 
