@@ -444,4 +444,7 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
     ctx.popBlendFunc();
 }
 
+// Moving particles change every frame; an emptied system draws nothing.
+uint64_t ParticleSystem::drawStamp() const { return particles_.empty() ? 0 : kDrawChanging; }
+
 }  // namespace stage

@@ -95,16 +95,15 @@ RenderContext::RenderContext(cairo_surface_t* surface, const Rect& worldView, co
     const float sx = viewport_.size.width / vw, sy = viewport_.size.height / vh;
     worldToDevice_ = AffineTransform{sx, 0, 0, -sy, viewport_.origin.x - view_.origin.x * sx,
                                      viewport_.origin.y + viewport_.size.height + view_.origin.y * sy};
-    // The direct path needs the viewport on whole pixels and an image it can write.
-    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-4f; };
+    // The direct path writes the viewport's whole pixels (a letterbox edge
+    // that splits a pixel is left to cairo).
     blitClip_ = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
-                cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 && whole(viewport_.origin.x) &&
-                whole(viewport_.origin.y) && whole(viewport_.size.width) && whole(viewport_.size.height);
+                cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
     if (blitClip_) {
-        blitX0_ = std::clamp(static_cast<int>(std::lround(viewport_.origin.x)), 0, width_);
-        blitY0_ = std::clamp(static_cast<int>(std::lround(viewport_.origin.y)), 0, height_);
-        blitX1_ = std::clamp(static_cast<int>(std::lround(viewport_.getMaxX())), 0, width_);
-        blitY1_ = std::clamp(static_cast<int>(std::lround(viewport_.getMaxY())), 0, height_);
+        blitX0_ = std::clamp(static_cast<int>(std::ceil(viewport_.origin.x - 1e-3f)), 0, width_);
+        blitY0_ = std::clamp(static_cast<int>(std::ceil(viewport_.origin.y - 1e-3f)), 0, height_);
+        blitX1_ = std::clamp(static_cast<int>(std::floor(viewport_.getMaxX() + 1e-3f)), 0, width_);
+        blitY1_ = std::clamp(static_cast<int>(std::floor(viewport_.getMaxY() + 1e-3f)), 0, height_);
     }
     cr_ = cairo_create(surface);
     cairo_rectangle(cr_, viewport_.origin.x, viewport_.origin.y, viewport_.size.width, viewport_.size.height);
@@ -473,6 +472,84 @@ void RenderContext::drawPlaceholder(const AffineTransform& nodeToWorld, const Si
              Color4F(1, 1, 1, a));
 }
 
+// ---------------------------------------------------------------- kept pictures
+
+uint64_t RenderContext::nextPictureSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
+cairo_surface_t* RenderContext::makePicture(const std::function<void(RenderContext&)>& draw, int* outX, int* outY) {
+    // One clear frame reused for every picture of this size.
+    static cairo_surface_t* scratch = nullptr;
+    if (!scratch || cairo_image_surface_get_width(scratch) != width_ || cairo_image_surface_get_height(scratch) != height_) {
+        if (scratch) cairo_surface_destroy(scratch);
+        scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+        if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(scratch);
+            scratch = nullptr;
+            return nullptr;
+        }
+    }
+    cairo_surface_flush(scratch);
+    unsigned char* data = cairo_image_surface_get_data(scratch);
+    const int stride = cairo_image_surface_get_stride(scratch);
+    std::fill(data, data + static_cast<size_t>(stride) * height_, 0);
+    cairo_surface_mark_dirty(scratch);
+    {
+        RenderContext sub(scratch, view_, viewport_);
+        draw(sub);
+    }
+    cairo_surface_flush(scratch);
+    // The box of what was drawn.
+    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        int first = -1, last = -1;
+        for (int x = 0; x < width_; ++x)
+            if (row[x]) {
+                first = x;
+                break;
+            }
+        if (first < 0) continue;
+        for (int x = width_ - 1; x >= first; --x)
+            if (row[x]) {
+                last = x;
+                break;
+            }
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (x1 < x0 || y1 < y0) return nullptr;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return nullptr;
+    }
+    unsigned char* out = cairo_image_surface_get_data(picture);
+    const int outStride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(x0) * 4, static_cast<size_t>(w) * 4,
+                    out + static_cast<size_t>(y) * outStride);
+    cairo_surface_mark_dirty(picture);
+    *outX = x0;
+    *outY = y0;
+    return picture;
+}
+
+void RenderContext::paintPicture(cairo_surface_t* picture, int x, int y) {
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr_, picture, x, y);
+    cairo_rectangle(cr_, x, y, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
 // ---------------------------------------------------------------- clipping
 
 void RenderContext::pushClip(Node* stencil, const AffineTransform& stencilParentToWorld, float alphaThreshold,
@@ -561,6 +638,7 @@ void RenderContext::renderScene(cairo_surface_t* frame, Scene* scene, const GLVi
         else design = view->getFrameSize();
     }
     RenderContext ctx(frame, Rect(0, 0, design.width, design.height), viewport);
+    ctx.keepPictures(nextPictureSerial());
     scene->visit(ctx, AffineTransform::identity());
 }
 

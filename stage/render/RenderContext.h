@@ -11,6 +11,7 @@
 //
 // Blend state, filtering and clipping are stacks: a node that changes one
 // restores it before returning.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,23 @@ public:
     int getHeight() const { return height_; }
     const Rect& getWorldView() const { return view_; }
     cairo_t* getCairo() const { return cr_; }
+
+    // ---- kept pictures (see Node::visit)
+    // This frame may paint unchanged runs of parts from pictures kept since
+    // an earlier frame of the same drawing; `serial` names the frame (a new
+    // number every frame).
+    void keepPictures(uint64_t serial) { pictureSerial_ = serial; }
+    bool keepsPictures() const { return pictureSerial_ != 0; }
+    uint64_t pictureSerial() const { return pictureSerial_; }
+    AffineTransform toDevice(const AffineTransform& nodeToWorld) const { return nodeToWorld.then(worldToDevice_); }
+    // What `draw` draws into a clear frame of this size and view, cropped:
+    // a new surface (the caller owns it) and its place (x, y), or null
+    // when it drew nothing.
+    cairo_surface_t* makePicture(const std::function<void(RenderContext&)>& draw, int* x, int* y);
+    // Paints a picture at device pixel (x, y), normal blending.
+    void paintPicture(cairo_surface_t* picture, int x, int y);
+    // A new frame number for keepPictures.
+    static uint64_t nextPictureSerial();
 
     // ---- state
     void pushBlendFunc(const BlendFunc& blend);
@@ -136,6 +154,7 @@ private:
     std::vector<Clip> clips_;
     // Where the direct path may write (the viewport), when it may.
     bool blitClip_ = false;
+    uint64_t pictureSerial_ = 0;
     int blitX0_ = 0, blitY0_ = 0, blitX1_ = 0, blitY1_ = 0;
 };
 

@@ -141,4 +141,20 @@ void Label::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
     ctx.drawText(nodeToWorld, layout_, Vec2(0, y), color, static_cast<float>(outlineSize_), oc);
 }
 
+uint64_t Label::drawStamp() const {
+    uint64_t h = stampMix(0, static_cast<uint64_t>(std::hash<std::string>()(text_)));
+    h = stampMix(h, static_cast<uint64_t>(std::hash<std::string>()(config_.fontFilePath)));
+    for (float v : {config_.fontSize, dimensions_.width, dimensions_.height, maxLineWidth_, lineHeight_,
+                    shadowOffset_.width, shadowOffset_.height})
+        h = stampMix(h, v);
+    auto rgba = [](const Color4B& c) {
+        return static_cast<uint64_t>(c.r) | (static_cast<uint64_t>(c.g) << 8) | (static_cast<uint64_t>(c.b) << 16) |
+               (static_cast<uint64_t>(c.a) << 24);
+    };
+    h = stampMix(h, rgba(textColor_) | (rgba(outlineColor_) << 32));
+    h = stampMix(h, rgba(shadowColor_) | (static_cast<uint64_t>(outlineSize_) << 32));
+    return stampMix(h, static_cast<uint64_t>(hAlign_) | (static_cast<uint64_t>(vAlign_) << 4) |
+                           (static_cast<uint64_t>(breakWithoutSpace_) << 8) | (static_cast<uint64_t>(shadow_) << 9));
+}
+
 }  // namespace stage

@@ -84,6 +84,7 @@ public:
     void setContentSize(const Size& s) override;
 
     void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+    uint64_t drawStamp() const override;
 
     Label() = default;
 
