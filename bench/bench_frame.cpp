@@ -27,6 +27,7 @@
 #include "Hall/GameScene.h"
 #include "Hall/HallForm.h"
 #include "Role/RoleArmature.h"
+#include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
 #include "stage/anim/ParticleSystem.h"
 #include "stage/app/GLView.h"
@@ -35,7 +36,7 @@
 #include "stage/base/Log.h"
 #include "stage/base/Ref.h"
 #include "stage/input/NotificationCenter.h"
-#include "stage/render/RenderContext.h"
+#include "stage/scene/SceneRenderer.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Node.h"
 #include "stage/storage/FileUtils.h"
@@ -94,7 +95,7 @@ public:
         if (before) before();
         director->mainLoop();
         const auto t1 = Clock::now();
-        RenderContext::renderScene(frame_, director->getRunningScene(), director->getOpenGLView());
+        SceneRenderer::renderScene(frame_, director->getRunningScene(), director->getOpenGLView());
         const auto t2 = Clock::now();
         update_ += seconds(t1 - t0);
         draw_ += seconds(t2 - t1);
@@ -176,7 +177,7 @@ HallScene buildHall(int customers) {
     // Swept and the chore done: the shop opens; the bench brings its own customers.
     s.hall->hideShopCleaningMode();
     director->advance(1.05);
-    NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishPrepareTask);
+    NotificationCenter::getInstance()->postNotification(notify::kFinishPrepareTask);
     director->advanceFrames(1);
     s.hall->unschedule(HallForm::kSpawnerKey);
     for (RoleArmature* c : s.hall->customers) c->removeFromParent();

@@ -27,6 +27,7 @@ struct ParseResult {
 };
 
 ParseResult parseHostOptions(const std::vector<std::string>& args);
-const char* usageText();
+// The --help text: every option with its default.
+const char* helpText();
 
 }  // namespace desktop

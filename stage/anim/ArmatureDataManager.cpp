@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "stage/anim/AnimSupport.h"
-#include "stage/anim/SpriteFrameCache.h"
 #include "stage/base/Log.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/storage/FileUtils.h"
 
 namespace stage {

@@ -6,16 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "stage/app/GLView.h"
 #include "stage/base/Log.h"
 #include "stage/render/FontFace.h"
 #include "stage/render/Image.h"
 #include "stage/render/PictureBlit.h"
 #include "stage/render/TextLayout.h"
 #include "stage/render/Texture2D.h"
-#include "stage/scene/Director.h"
-#include "stage/scene/Node.h"
-#include "stage/scene/Scene.h"
 
 namespace stage {
 namespace {
@@ -412,39 +408,101 @@ void RenderContext::drawSegment(const AffineTransform& nodeToWorld, const Vec2& 
     cairo_restore(cr_);
 }
 
-void RenderContext::drawText(const AffineTransform& nodeToWorld, const TextLayout& layout, const Vec2& origin,
-                             const Color4F& color, float outlineWidth, const Color4F& outline) {
-    if (layout.getLines().empty() || !layout.getFace()) return;
-    if (!beginDrawing(nodeToWorld)) return;
+namespace {
+
+// Text laid out by `layout` on `cr` (whose matrix is node to device).
+void traceText(cairo_t* cr, const TextLayout& layout, const Vec2& origin, const Color4F& color, float outlineWidth,
+               const Color4F& outline) {
+    auto source = [cr](const Color4F& c) {
+        cairo_set_source_rgba(cr, std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
+                              std::clamp(c.a, 0.f, 1.f));
+    };
+    cairo_save(cr);
     // Text space: y down from the top of the laid-out box.
-    cairo_translate(cr_, origin.x, origin.y + layout.getSize().height);
-    cairo_scale(cr_, 1, -1);
-    cairo_set_font_face(cr_, layout.getFace()->cairoFace());
-    cairo_set_font_size(cr_, layout.getFontSize());
+    cairo_translate(cr, origin.x, origin.y + layout.getSize().height);
+    cairo_scale(cr, 1, -1);
+    cairo_set_font_face(cr, layout.getFace()->cairoFace());
+    cairo_set_font_size(cr, layout.getFontSize());
     const float lh = layout.getLineHeight();
     // Centre the font's own box in each line.
     const float baseline0 = (lh - (layout.getAscent() + layout.getDescent())) / 2 + layout.getAscent();
     float y = baseline0;
     for (const auto& line : layout.getLines()) {
         if (!line.text.empty()) {
-            cairo_new_path(cr_);
-            cairo_move_to(cr_, line.x, y);
+            cairo_new_path(cr);
+            cairo_move_to(cr, line.x, y);
             if (outlineWidth > 0) {
-                cairo_text_path(cr_, line.text.c_str());
-                setSourceColor(outline);
-                cairo_set_line_width(cr_, outlineWidth * 2);
-                cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-                cairo_stroke_preserve(cr_);
-                setSourceColor(color);
-                cairo_fill(cr_);
+                cairo_text_path(cr, line.text.c_str());
+                source(outline);
+                cairo_set_line_width(cr, outlineWidth * 2);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke_preserve(cr);
+                source(color);
+                cairo_fill(cr);
             } else {
-                setSourceColor(color);
-                cairo_show_text(cr_, line.text.c_str());
+                source(color);
+                cairo_show_text(cr, line.text.c_str());
             }
         }
         y += lh;
     }
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void RenderContext::drawText(const AffineTransform& nodeToWorld, const TextLayout& layout, const Vec2& origin,
+                             const Color4F& color, float outlineWidth, const Color4F& outline) {
+    if (layout.getLines().empty() || !layout.getFace()) return;
+    if (!beginDrawing(nodeToWorld)) return;
+    traceText(cr_, layout, origin, color, outlineWidth, outline);
     cairo_restore(cr_);
+}
+
+cairo_surface_t* RenderContext::makeTextPicture(const AffineTransform& nodeToWorld, const TextLayout& layout,
+                                                const TextPass* passes, size_t count, int* outX, int* outY,
+                                                bool* clipped) {
+    if (layout.getLines().empty() || !layout.getFace() || count == 0) return nullptr;
+    const AffineTransform toDevice = nodeToWorld.then(worldToDevice_);
+    if (!invertible(toDevice)) return nullptr;
+    // The laid-out box of every pass, with room for outlines and for glyphs
+    // that reach past their line.
+    const Size box = layout.getSize();
+    const float margin = std::max(4.0f, layout.getFontSize() * 0.5f);
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (size_t i = 0; i < count; ++i) {
+        const float m = margin + std::max(0.0f, passes[i].outlineWidth);
+        const Rect r = toDevice.applyRect(
+            Rect(passes[i].origin.x - m, passes[i].origin.y - m, box.width + 2 * m, box.height + 2 * m));
+        minX = std::min(minX, r.getMinX());
+        minY = std::min(minY, r.getMinY());
+        maxX = std::max(maxX, r.getMaxX());
+        maxY = std::max(maxY, r.getMaxY());
+    }
+    if (!(minX < maxX) || !(minY < maxY)) return nullptr;
+    const double fx0 = std::floor(minX), fy0 = std::floor(minY), fx1 = std::ceil(maxX), fy1 = std::ceil(maxY);
+    const int x0 = static_cast<int>(std::clamp(fx0, 0.0, static_cast<double>(width_)));
+    const int y0 = static_cast<int>(std::clamp(fy0, 0.0, static_cast<double>(height_)));
+    const int x1 = static_cast<int>(std::clamp(fx1, 0.0, static_cast<double>(width_)));
+    const int y1 = static_cast<int>(std::clamp(fy1, 0.0, static_cast<double>(height_)));
+    *clipped = x0 != fx0 || y0 != fy0 || x1 != fx1 || y1 != fy1;
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_font_options(cr, textOptions());
+    cairo_matrix_t m = toCairo(toDevice.then(AffineTransform{1, 0, 0, 1, static_cast<float>(-x0), static_cast<float>(-y0)}));
+    cairo_set_matrix(cr, &m);
+    for (size_t i = 0; i < count; ++i)
+        traceText(cr, layout, passes[i].origin, passes[i].color, passes[i].outlineWidth, passes[i].outline);
+    cairo_destroy(cr);
+    cairo_surface_flush(picture);
+    *outX = x0;
+    *outY = y0;
+    return picture;
 }
 
 void RenderContext::drawPlaceholder(const AffineTransform& nodeToWorld, const Size& size, const std::string& caption,
@@ -540,6 +598,17 @@ cairo_surface_t* RenderContext::makePicture(const std::function<void(RenderConte
     return picture;
 }
 
+namespace {
+uint64_t gPicturesPainted = 0;
+}
+
+uint64_t RenderContext::picturesPainted() { return gPicturesPainted; }
+
+void RenderContext::paintKeptPicture(cairo_surface_t* picture, int x, int y) {
+    ++gPicturesPainted;
+    paintPicture(picture, x, y);
+}
+
 void RenderContext::paintPicture(cairo_surface_t* picture, int x, int y) {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
@@ -552,12 +621,11 @@ void RenderContext::paintPicture(cairo_surface_t* picture, int x, int y) {
 
 // ---------------------------------------------------------------- clipping
 
-void RenderContext::pushClip(Node* stencil, const AffineTransform& stencilParentToWorld, float alphaThreshold,
-                             bool inverted) {
+void RenderContext::pushClip(const DrawCall& drawStencil, float alphaThreshold, bool inverted) {
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-    if (stencil) {
+    if (drawStencil) {
         RenderContext sub(mask, view_, viewport_);
-        stencil->visit(sub, stencilParentToWorld);
+        drawStencil(sub);
     }
     cairo_surface_flush(mask);
     unsigned char* data = cairo_image_surface_get_data(mask);
@@ -593,9 +661,9 @@ void RenderContext::popClip() {
     applyBlend();
 }
 
-// ---------------------------------------------------------------- entry points
+// ---------------------------------------------------------------- targets
 
-void RenderContext::renderNodeTree(Image& target, Node* root, Rect worldView) {
+void RenderContext::drawToImage(Image& target, const Rect& worldView, const DrawCall& draw, bool keepPictures) {
     if (target.isEmpty()) return;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.getWidth(), target.getHeight());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -603,67 +671,50 @@ void RenderContext::renderNodeTree(Image& target, Node* root, Rect worldView) {
         cairo_surface_destroy(s);
         return;
     }
-    if (root) {
+    if (draw) {
         RenderContext ctx(s, worldView);
-        root->visit(ctx, AffineTransform::identity());
+        if (keepPictures) ctx.keepPictures(nextPictureSerial());
+        draw(ctx);
     }
     surfaceToImage(s, target);
     cairo_surface_destroy(s);
 }
 
-void RenderContext::renderNodeTree(Texture2D* target, Node* root, const AffineTransform& parentToWorld) {
-    if (!target || !target->getSurface() || !root) return;
+void RenderContext::drawToTexture(Texture2D* target, const DrawCall& draw) {
+    if (!target || !target->getSurface() || !draw) return;
     {
         RenderContext ctx(target->getSurface(),
                           Rect(0, 0, static_cast<float>(target->getPixelsWide()),
                                static_cast<float>(target->getPixelsHigh())));
-        root->visit(ctx, parentToWorld);
+        draw(ctx);
     }
     target->markDirty();
 }
 
-void RenderContext::renderScene(cairo_surface_t* frame, Scene* scene, const GLView* view) {
+void RenderContext::drawFrame(cairo_surface_t* frame, const Rect& worldView, const Rect& viewport,
+                              const DrawCall& draw) {
     if (!frame) return;
     cairo_t* cr = cairo_create(frame);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
-    if (!scene) return;
-    Rect viewport = Rect::ZERO;
-    Size design = Director::getInstance()->getWinSize();
-    if (view) {
-        viewport = view->getViewportRect();
-        if (view->hasDesignResolution()) design = view->getDesignResolutionSize();
-        else design = view->getFrameSize();
-    }
-    RenderContext ctx(frame, Rect(0, 0, design.width, design.height), viewport);
+    if (!draw) return;
+    RenderContext ctx(frame, worldView, viewport);
+    // Frames of the window (and screenshots) keep pictures of what stays.
     ctx.keepPictures(nextPictureSerial());
-    scene->visit(ctx, AffineTransform::identity());
+    draw(ctx);
 }
 
-bool captureScene(const std::string& pngPath, int width, int height) {
-    Director* d = Director::getInstance();
-    Scene* scene = d->getRunningScene();
-    if (!scene) {
-        STAGE_LOG_ERROR(kTag, "screenshot %s: no running scene", pngPath.c_str());
-        return false;
-    }
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-        STAGE_LOG_ERROR(kTag, "screenshot %s: bad size %d x %d", pngPath.c_str(), width, height);
-        return false;
-    }
-    RefPtr<GLView> view = GLView::create("capture", Size(static_cast<float>(width), static_cast<float>(height)));
-    Size design = d->getWinSize();
-    ResolutionPolicy policy = d->getOpenGLView() ? d->getOpenGLView()->getResolutionPolicy() : ResolutionPolicy::SHOW_ALL;
-    view->setDesignResolutionSize(design.width, design.height, policy);
+bool RenderContext::drawFrameToPNG(const std::string& pngPath, int width, int height, const Rect& worldView,
+                                   const Rect& viewport, const DrawCall& draw) {
     cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(frame);
         STAGE_LOG_ERROR(kTag, "screenshot %s: cannot make the frame", pngPath.c_str());
         return false;
     }
-    RenderContext::renderScene(frame, scene, view.get());
+    drawFrame(frame, worldView, viewport, draw);
     Image img;
     surfaceToImage(frame, img);
     cairo_surface_destroy(frame);

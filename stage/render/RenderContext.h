@@ -3,11 +3,11 @@
 // surface that shows a rectangle of the world.
 //
 // World coordinates are y-up; world point (view.x, view.y) is the bottom-left
-// corner of the viewport's bottom-left pixel. Node::visit walks the tree and
-// calls draw(ctx, nodeToWorld) on each node; nodes draw through the calls
-// below, passing their node-to-world transform and their node-space shapes.
-// Pictures are addressed by texture rectangles in pixels with a top-left
-// origin, as they are stored.
+// corner of the viewport's bottom-left pixel. Whoever draws (the scene graph's
+// nodes, through stage/scene/SceneRenderer.h) passes the calls below a
+// node-to-world transform and shapes in its own space. Pictures are addressed
+// by texture rectangles in pixels with a top-left origin, as they are stored.
+// The context knows nothing of nodes: a tree is drawn into it from above.
 //
 // Blend state, filtering and clipping are stacks: a node that changes one
 // restores it before returning.
@@ -25,10 +25,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace stage {
 
 class Image;
-class Node;
-class Scene;
 class Texture2D;
-class GLView;
 class TextLayout;
 
 // A picture (or part of one) placed on a node-space rectangle.
@@ -52,6 +49,9 @@ struct TextureQuad {
 
 class RenderContext {
 public:
+    // Draws something through a context (a node tree, a stencil).
+    using DrawCall = std::function<void(RenderContext&)>;
+
     // Draws into `surface` (ARGB32): `worldView` is shown in `viewport`
     // (pixels, top-left origin); a zero viewport means the whole surface.
     RenderContext(cairo_surface_t* surface, const Rect& worldView, const Rect& viewport = Rect::ZERO);
@@ -78,6 +78,10 @@ public:
     cairo_surface_t* makePicture(const std::function<void(RenderContext&)>& draw, int* x, int* y);
     // Paints a picture at device pixel (x, y), normal blending.
     void paintPicture(cairo_surface_t* picture, int x, int y);
+    // The same for a kept picture of a run of parts, counted.
+    void paintKeptPicture(cairo_surface_t* picture, int x, int y);
+    // Kept pictures of runs painted so far by every context (tests).
+    static uint64_t picturesPainted();
     // A new frame number for keepPictures.
     static uint64_t nextPictureSerial();
 
@@ -105,27 +109,45 @@ public:
     // Text laid out by TextLayout; origin = the layout box's bottom-left in node space.
     void drawText(const AffineTransform& nodeToWorld, const TextLayout& layout, const Vec2& origin,
                   const Color4F& color, float outlineWidth = 0, const Color4F& outline = Color4F(0, 0, 0, 0));
+    // A picture of text passes as drawText draws them at nodeToWorld, for
+    // painting with paintPicture at (x, y); null when none of it is on the
+    // frame. `clipped`: the frame's edge cut it.
+    struct TextPass {
+        Vec2 origin;
+        Color4F color;
+        float outlineWidth = 0;
+        Color4F outline;
+    };
+    cairo_surface_t* makeTextPicture(const AffineTransform& nodeToWorld, const TextLayout& layout,
+                                     const TextPass* passes, size_t count, int* x, int* y, bool* clipped);
     // Grey box with a frame and a caption: stands in for a missing picture.
     void drawPlaceholder(const AffineTransform& nodeToWorld, const Size& size, const std::string& caption,
                          uint8_t opacity = 255);
 
     // ---- clipping
-    // Everything drawn until popClip() shows only where the stencil tree
-    // (visited with stencilParentToWorld) drew with alpha above
-    // alphaThreshold (threshold >= 1: anywhere it drew), or only where it did
-    // not when inverted. Clips nest.
-    void pushClip(Node* stencil, const AffineTransform& stencilParentToWorld, float alphaThreshold, bool inverted);
+    // Everything drawn until popClip() shows only where `drawStencil` (given
+    // a context of the same view) drew with alpha above alphaThreshold
+    // (threshold >= 1: anywhere it drew), or only where it did not when
+    // inverted. A null call draws no stencil. Clips nest.
+    void pushClip(const DrawCall& drawStencil, float alphaThreshold, bool inverted);
     void popClip();
 
-    // ---- entry points
-    // Draws the tree into `target` (its current size; empty targets are
-    // left alone) showing `worldView`; replaces the target's pixels.
-    static void renderNodeTree(Image& target, Node* root, Rect worldView);
-    // Draws into a texture's surface (kept pixels: no clear), world = texture pixels, y up.
-    static void renderNodeTree(Texture2D* target, Node* root, const AffineTransform& parentToWorld);
-    // Draws the scene letterboxed as the view shows it (design area into the
-    // view's viewport of its frame; black borders) into a frame-sized ARGB32 surface.
-    static void renderScene(cairo_surface_t* frame, Scene* scene, const GLView* view);
+    // ---- targets
+    // Runs `draw` on a fresh transparent frame of the target's current size
+    // showing `worldView`; the frame replaces the target's pixels. Empty
+    // targets are left alone.
+    // With keepPictures the frame may paint kept pictures, as window frames do.
+    static void drawToImage(Image& target, const Rect& worldView, const DrawCall& draw, bool keepPictures = false);
+    // Runs `draw` on a texture's surface (kept pixels: no clear), world =
+    // texture pixels, y up.
+    static void drawToTexture(Texture2D* target, const DrawCall& draw);
+    // Paints an ARGB32 frame black, then runs `draw` showing `worldView` in
+    // `viewport` (pixels, top-left origin; zero: the whole frame).
+    static void drawFrame(cairo_surface_t* frame, const Rect& worldView, const Rect& viewport, const DrawCall& draw);
+    // drawFrame on a fresh width x height frame, written to a PNG file. False
+    // and one log line on failure (no frame of that size, unwritable file).
+    static bool drawFrameToPNG(const std::string& pngPath, int width, int height, const Rect& worldView,
+                               const Rect& viewport, const DrawCall& draw);
 
 private:
     void applyBlend();
@@ -157,10 +179,5 @@ private:
     uint64_t pictureSerial_ = 0;
     int blitX0_ = 0, blitY0_ = 0, blitX1_ = 0, blitY1_ = 0;
 };
-
-// Writes a frame of the running scene to a PNG file: width x height pixels,
-// the design area letterboxed in it like the show-all view. False and one
-// log line on failure (no running scene, bad size, unwritable file).
-bool captureScene(const std::string& pngPath, int width, int height);
 
 }  // namespace stage

@@ -19,7 +19,6 @@ class Image;
 
 class Texture2D : public Ref {
 public:
-    static Texture2D* createWithImage(Image* image);
     // Transparent black, w x h pixels (render targets).
     static Texture2D* create(int width, int height);
     ~Texture2D() override;
@@ -40,6 +39,9 @@ public:
     Image* newImage() const;
     // x, y from the top-left; straight alpha; out of range transparent.
     Color4B getPixel(int x, int y) const;
+    // How many pixels of the rectangle (pixels, top-left origin, clipped to
+    // the texture) have an alpha above 0. Reads the pixels in place.
+    size_t countPixelsWithAlpha(int x, int y, int w, int h) const;
 
     // Default sampling of sprites that do not choose their own.
     void setAliasTexParameters() { filter_ = TextureFilter::NEAREST; }

@@ -143,7 +143,7 @@ void Node::visitParts(RenderContext& ctx, const AffineTransform& toWorld, const 
             run = &pictures_->runs.back();
         }
         run->serial = serial;
-        if (run->picture) ctx.paintPicture(run->picture, run->x, run->y);
+        if (run->picture) ctx.paintKeptPicture(run->picture, run->x, run->y);
         i = j;
     }
     // Pictures of runs not painted this frame are dropped.

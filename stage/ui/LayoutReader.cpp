@@ -37,14 +37,6 @@ std::unordered_map<std::string, int>& missCounts() {
     return counts;
 }
 
-LayoutReader::ParticleFactory& particleFactory() {
-    // Particle nodes come from the engine's particle systems unless a test replaces them.
-    static LayoutReader::ParticleFactory factory = [](const std::string& file) -> Node* {
-        return ParticleSystem::create(file);
-    };
-    return factory;
-}
-
 // Files being read, outermost first (nested layouts must not loop).
 std::vector<std::string>& readingStack() {
     static std::vector<std::string> stack;
@@ -490,7 +482,8 @@ private:
         } else if (kind == "particle") {
             std::string file;
             r.string(obj, "file", file);
-            if (particleFactory() && !file.empty()) n = particleFactory()(file);
+            // A particle file that cannot be read leaves a stand-in naming it.
+            if (!file.empty()) n = ParticleSystem::create(file);
             if (!n) {
                 auto* stand = LayoutNode::create();
                 stand->setParticleFile(file);
@@ -853,7 +846,5 @@ int LayoutReader::missedLookups(const std::string& path) {
 void LayoutReader::countMissedLookup(const std::string& layoutFile) { ++missCounts()[layoutFile]; }
 
 void LayoutReader::resetMissedLookups() { missCounts().clear(); }
-
-void LayoutReader::setParticleFactory(ParticleFactory factory) { particleFactory() = std::move(factory); }
 
 }  // namespace stage::ui

@@ -9,7 +9,9 @@
 #include "Entity/DailyTask.h"
 #include "Entity/ItemList.h"
 #include "GUI/UIManager.h"
+#include "MiniGame/MiniGTools.h"
 #include "Hall/NightScene.h"
+#include "Utils/Notifications.h"
 #include "stage/ui/ActionTimeline.h"
 #include "test_hall_support.h"
 
@@ -38,7 +40,7 @@ protected:
     void refuseEveryone() {
         for (RoleArmature* c : hall->customers) {
             player()->_currentRole = c;
-            NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
+            NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
         }
     }
     Form* form(int id) { return UIManager::getInstance()->findForm(id); }
@@ -220,14 +222,18 @@ TEST_F(HallRestoreTest, AStationWhoseDelayWasCancelledTakesTouchesAgain) {
 }
 
 TEST_F(HallRestoreTest, ADoubleTapOnTheTelevisionStartsOneGame) {
-    LogCapture log;
     startDay();
     tapStation("Panel_Tv");
     tapStation("Panel_Tv");
     advance(1.0);
+    // One module over the day scene, which is paused below it.
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    MiniGTools::getInstance()->returnGameMainScene(MINI_GAME_RESULT_NONE);
+    advance(1.0);
+    ASSERT_EQ(director->getSceneStackSize(), 1u);
     tapStation("Panel_Tv");
     advance(1.0);
-    EXPECT_EQ(log.count(LogLevel::Info, "playMiniGame("), 2u);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
 }
 
 TEST_F(HallRestoreTest, TheTelevisionPlaysAgainAfterARemoval) {
@@ -245,7 +251,7 @@ TEST_F(HallRestoreTest, ACustomerWhoseWayOutWasCancelledLeavesOnEntry) {
     RoleArmature* c = firstCustomerWaiting();
     ASSERT_TRUE(c);
     player()->_currentRole = c;
-    NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
+    NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     ASSERT_TRUE(c->isLeaving());
     day->showWinForm(WINDOW_ID_STEP_FIRST);  // within the second before its out walk
     advance(2.0);
