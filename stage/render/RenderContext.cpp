@@ -8,6 +8,7 @@
 
 #include "stage/base/Log.h"
 #include "stage/render/FontFace.h"
+#include "stage/base/Ref.h"
 #include "stage/render/Image.h"
 #include "stage/render/PictureBlit.h"
 #include "stage/render/TextLayout.h"
@@ -393,6 +394,40 @@ void RenderContext::fillCircle(const AffineTransform& nodeToWorld, const Vec2& c
     setSourceColor(color);
     cairo_fill(cr_);
     cairo_restore(cr_);
+}
+
+void RenderContext::drawSoftDot(const AffineTransform& nodeToWorld, float radius, const Color4F& color) {
+    if (radius <= 0 || color.a <= 0) return;
+    const AffineTransform t = nodeToWorld.then(worldToDevice_);
+    const float scale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    if (!std::isfinite(scale) || scale <= 0) return;
+    // One picture per whole-pixel diameter on the frame.
+    const int diameter = std::clamp(static_cast<int>(std::ceil(2 * radius * scale)), 1, 256);
+    static std::vector<RefPtr<Texture2D>> dots(257);
+    RefPtr<Texture2D>& dot = dots[static_cast<size_t>(diameter)];
+    if (!dot) {
+        dot = Texture2D::create(diameter, diameter);
+        if (!dot) return;
+        cairo_t* cr = cairo_create(dot->getSurface());
+        cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1.0 / 3);
+        const double c = diameter / 2.0;
+        for (double f : {1.0, 0.7, 0.4}) {
+            cairo_new_path(cr);
+            cairo_arc(cr, c, c, c * f, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        dot->markDirty();
+    }
+    TextureQuad q;
+    q.texture = dot.get();
+    q.texRect = Rect(0, 0, static_cast<float>(diameter), static_cast<float>(diameter));
+    q.dest = Rect(-radius, -radius, 2 * radius, 2 * radius);
+    auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    q.color = Color3B(channel(color.r), channel(color.g), channel(color.b));
+    q.opacity = channel(color.a);
+    drawTexture(nodeToWorld, q);
 }
 
 void RenderContext::drawSegment(const AffineTransform& nodeToWorld, const Vec2& from, const Vec2& to, float radius,

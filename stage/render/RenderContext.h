@@ -103,6 +103,9 @@ public:
     void strokePolyline(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, bool closed,
                         float width, const Color4F& color);
     void fillCircle(const AffineTransform& nodeToWorld, const Vec2& center, float radius, const Color4F& color);
+    // A soft round dot (three discs whose alphas add up towards the centre)
+    // of the colour; painted from a picture kept per size on the frame.
+    void drawSoftDot(const AffineTransform& nodeToWorld, float radius, const Color4F& color);
     // A thick segment with round ends (radius = half its width).
     void drawSegment(const AffineTransform& nodeToWorld, const Vec2& from, const Vec2& to, float radius,
                      const Color4F& color);
