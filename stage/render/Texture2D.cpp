@@ -80,6 +80,7 @@ bool Texture2D::initWithSize(int width, int height) {
     }
     if (surface_) cairo_surface_destroy(surface_);
     surface_ = s;
+    pending_.clear();
     width_ = width;
     height_ = height;
     markDirty();
@@ -111,10 +112,38 @@ bool Texture2D::initWithImage(Image* image) {
     return true;
 }
 
+bool Texture2D::initWithFile(const std::string& fullPath, int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || fullPath.empty()) return false;
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    width_ = width;
+    height_ = height;
+    pending_ = fullPath;
+    path_ = fullPath;
+    markDirty();
+    return true;
+}
+
+cairo_surface_t* Texture2D::decode() const {
+    const std::string file = std::move(pending_);
+    pending_.clear();
+    auto* self = const_cast<Texture2D*>(this);
+    Image image;
+    const int w = width_, h = height_;
+    if (image.initWithImageFile(file) && image.getWidth() == w && image.getHeight() == h) {
+        self->initWithImage(&image);
+    } else {
+        STAGE_LOG_WARN(kTag, "picture %s could not be decoded; it shows transparent", file.c_str());
+        self->initWithSize(w, h);
+    }
+    self->path_ = file;
+    return surface_;
+}
+
 void Texture2D::markDirty() { ++version_; }
 
 Color4B Texture2D::getPixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    if (!getSurface() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
@@ -128,7 +157,7 @@ Color4B Texture2D::getPixel(int x, int y) const {
 
 Image* Texture2D::newImage() const {
     auto* img = new Image();
-    if (!surface_) return img;
+    if (!getSurface()) return img;
     img->initWithSize(width_, height_);
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
@@ -162,7 +191,7 @@ Image* Texture2D::getImage() const {
 }
 
 cairo_surface_t* Texture2D::getTintedSurface(const Color3B& tint, int x, int y, int w, int h) const {
-    if (!surface_) return nullptr;
+    if (!getSurface()) return nullptr;
     x = std::clamp(x, 0, width_);
     y = std::clamp(y, 0, height_);
     w = std::clamp(w, 0, width_ - x);
