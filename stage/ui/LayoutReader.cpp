@@ -2,7 +2,6 @@
 
 #include "stage/anim/ParticleSystem.h"
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +9,10 @@
 #include <vector>
 
 #include "stage/base/Log.h"
+#include "stage/render/TextLayout.h"
 #include "stage/scene/Sprite.h"
 #include "stage/storage/FileUtils.h"
+#include "stage/storage/JsonText.h"
 #include "stage/ui/ActionTimeline.h"
 #include "stage/ui/Button.h"
 #include "stage/ui/ImageView.h"
@@ -76,10 +77,10 @@ std::unique_ptr<rapidjson::Document> loadDocument(const std::string& file, const
     }
     const std::string text = files->getStringFromFile(full);
     auto doc = std::make_unique<rapidjson::Document>();
-    doc->Parse(text.c_str(), text.size());
-    if (doc->HasParseError()) {
-        STAGE_LOG_WARN("ui", "layout %s is malformed: %s at offset %zu", file.c_str(),
-                       rapidjson::GetParseError_En(doc->GetParseError()), doc->GetErrorOffset());
+    JsonParseError error;
+    if (!parseJson(*doc, text, &error)) {
+        STAGE_LOG_WARN("ui", "layout %s is malformed: %s at offset %zu", file.c_str(), error.reason.c_str(),
+                       error.offset);
         return nullptr;
     }
     if (!doc->IsObject()) {
@@ -292,6 +293,10 @@ TextSpec readText(Reader& r, const Json& obj) {
     if (r.number(*o, "size", t.size) && t.size <= 0) {
         r.bad("size", "must be above 0");
         t.size = 20;
+    } else if (t.size > TextLayout::kMaxFontSize) {
+        static_assert(TextLayout::kMaxFontSize == 512);
+        r.bad("size", "is above 512");
+        t.size = TextLayout::kMaxFontSize;
     }
     r.color(*o, "color", t.color);
     if (const Json* ol = r.object(*o, "outline")) {

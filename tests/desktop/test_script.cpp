@@ -3,6 +3,7 @@
 // and once through the built `pizzeria` for the exit status.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,6 +251,8 @@ TEST_F(ScriptTest, PathIsOneStrokeThroughItsPoints) {
         {"path 0,0 100,0 100,50 60,50/1 step 40",
          {"down 0.0,0.0", "move 33.3,0.0", "move 66.7,0.0", "move 100.0,0.0", "move 100.0,25.0", "move 100.0,50.0",
           "move 60.0,50.0", "up 60.0,50.0"}},
+        // NAME@DX,DY: a point beside a widget, as down, move and up take it too.
+        {"path Img_Target@-100,20 Img_Target@0,-50/1", {"down 700.0,520.0", "move 800.0,450.0", "up 800.0,450.0"}},
         // A group repeats its points: a scrub on the spot.
         {"path 10,10 (12,10 8,10)*2 10,20/2",
          {"down 10.0,10.0", "move 12.0,10.0", "move 8.0,10.0", "move 12.0,10.0", "move 8.0,10.0", "move 9.0,15.0",
@@ -263,6 +266,14 @@ TEST_F(ScriptTest, PathIsOneStrokeThroughItsPoints) {
         EXPECT_EQ(touches.seen, c.touches);
         EXPECT_EQ(director->getTotalFrames() - before, c.touches.size());  // one frame a touch
     }
+}
+
+TEST_F(ScriptTest, RawTouchStepsTakePointsBesideWidgets) {
+    TouchRecorder touches(director);
+    EXPECT_EQ(run("down Img_Target@10,0\nmove Img_Target\nup 30,40\n"), 0) << err.str();
+    EXPECT_EQ(touches.seen, (std::vector<std::string>{"down 810.0,500.0", "move 800.0,500.0", "up 30.0,40.0"}));
+    EXPECT_EQ(run("down Img_Target@1\ndown Img_Nowhere@1,1\n"), 2);
+    EXPECT_NE(err.str().find("usage: a point is X,Y, NAME or NAME@DX,DY"), std::string::npos) << err.str();
 }
 
 TEST_F(ScriptTest, PathDragsWhatItStartsOn) {
@@ -341,4 +352,34 @@ TEST(ScriptBinary, ExitStatusTellsWhetherEveryLineRan) {
         << errText.str();
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+TEST_F(ScriptTest, ScreenshotAndDumpWriteOnlyToNewOrRegularFiles) {
+    int shots = 0;
+    desktop::ScriptDriver::setScreenshotHook([&shots](const std::string& file) {
+        ++shots;
+        return FileUtils::getInstance()->writeStringToFile("png", file);
+    });
+    const fs::path kept = dir / "kept.txt";
+    std::ofstream(kept) << "precious";
+    fs::create_symlink(kept, dir / "link");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "old.json") << "old";
+    const std::string d = dir.string() + "/";
+    const int failed = run("screenshot " + d + "link\n" + "dump " + d + "link\n" + "screenshot " + d + "fifo\n" +
+                           "dump " + d + "fifo\n" + "dump /dev/null\n" + "dump " + d + "old.json\n" + "screenshot " +
+                           d + "new.png\n");
+    desktop::ScriptDriver::setScreenshotHook(nullptr);
+    EXPECT_EQ(failed, 5);
+    EXPECT_EQ(err.str(), "line 1: screenshot " + d + "link not written: it is a symbolic link\n" +
+                             "line 2: dump " + d + "link not written: it is a symbolic link\n" +
+                             "line 3: screenshot " + d + "fifo not written: it is a FIFO\n" +
+                             "line 4: dump " + d + "fifo not written: it is a FIFO\n" +
+                             "line 5: dump /dev/null not written: it is not a regular file\n");
+    EXPECT_EQ(shots, 1);  // the refused paths never reach the renderer
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(kept.string()), "precious");
+    EXPECT_NE(FileUtils::getInstance()->getStringFromFile(d + "old.json").find("\"scene\""), std::string::npos);
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(d + "new.png"), "png");
 }
