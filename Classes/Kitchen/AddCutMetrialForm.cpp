@@ -55,7 +55,7 @@ AddCutMetrialForm::AddCutMetrialForm() : Form(kWindowId), _brush(rule(), kSoundK
     Player* player = Player::getInstance();
     // The pieces of an earlier visit are released; this visit places them anew.
     player->resetItemDatas();
-    _chosen = player->_selFoods;
+    _chosen = player->selFoods();
     for (FoodMaterials* m : _chosen)
         if (m && m->Type >= 1 && m->Type <= 4) _toppings.push_back(m);
 }
@@ -112,7 +112,7 @@ bool AddCutMetrialForm::createUI() {
     _brush.onFail = [this] { showGuide(); };
 
     // The plain dough over the sauced picture, brushed away with the sauce.
-    const int ferment = Player::getInstance()->_fermentResult;
+    const int ferment = Player::getInstance()->fermentResult();
     Sprite* dough = Sprite::create(ferment == 2   ? DecoRender::kDoughRight
                                    : ferment == 3 ? DecoRender::kDoughOver
                                                   : DecoRender::kDoughRaw);

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kTag = "addherb";
 }
 
-AddHerbForm::AddHerbForm() : Form(kWindowId), _chosen(Player::getInstance()->_selFoods) {}
+AddHerbForm::AddHerbForm() : Form(kWindowId), _chosen(Player::getInstance()->selFoods()) {}
 
 AddHerbForm::~AddHerbForm() { ResourceManager::getInstance()->delayClearMemory(); }
 

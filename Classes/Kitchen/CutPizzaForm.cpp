@@ -45,7 +45,7 @@ bool CutPizzaForm::init() {
 }
 
 int CutPizzaForm::nextWindow() {
-    const RoleArmature* customer = Player::getInstance()->_currentRole;
+    const RoleArmature* customer = Player::getInstance()->currentRole();
     if (!customer || !customer->role) {
         // No customer to ask: the pizza is boxed, which any order can end with.
         STAGE_LOG_WARN(kTag, "no current customer after slicing; the pizza goes to boxing");

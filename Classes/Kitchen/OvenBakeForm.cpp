@@ -33,9 +33,9 @@ DecoRender* pizzaOn(Node* panel, Node* plate) {
 }
 }  // namespace
 
-int OvenBakeForm::result() const { return Player::getInstance()->_bakeResult; }
+int OvenBakeForm::result() const { return Player::getInstance()->bakeResult(); }
 
-void OvenBakeForm::setResult(int value) { Player::getInstance()->_bakeResult = value; }
+void OvenBakeForm::setResult(int value) { Player::getInstance()->setBakeResult(value); }
 
 void OvenBakeForm::buildPizzas() {
     for (const char* name : {"Img_Pizza", "Img_Mould", "Img_Egg"}) hide(_dish, name);

@@ -6,9 +6,9 @@
 
 using namespace stage;
 
-int OvenFermentForm::result() const { return Player::getInstance()->_fermentResult; }
+int OvenFermentForm::result() const { return Player::getInstance()->fermentResult(); }
 
-void OvenFermentForm::setResult(int value) { Player::getInstance()->_fermentResult = value; }
+void OvenFermentForm::setResult(int value) { Player::getInstance()->setFermentResult(value); }
 
 void OvenFermentForm::showDough(const char* picture) {
     if (!_ovenDishPanel) return;

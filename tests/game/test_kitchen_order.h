@@ -14,9 +14,9 @@ inline const std::vector<int> kSampleOrder = {1, 3, 10, 17, 20};
 
 inline void chooseOrder(const std::vector<int>& ids) {
     Player* player = Player::getInstance();
-    player->_selFoods.clear();
+    player->setSelFoods({});
     for (int id : ids)
-        if (FoodMaterials* m = ItemList::getInstance()->getFoodMaterialsByID(id)) player->_selFoods.push_back(m);
+        if (FoodMaterials* m = ItemList::getInstance()->getFoodMaterialsByID(id)) player->addSelFood(m);
 }
 
 // A ring of n pieces of material id around the pizza's centre (360 x 360).

@@ -114,7 +114,7 @@ TEST_P(OvenGrades, TheRunLastsTenSecondsATimeLevelAndGradesByBothLevels) {
     advance(0.3);
     EXPECT_EQ(form->getStage(), 5);
     EXPECT_FALSE(form->isHeating());
-    EXPECT_EQ(Player::getInstance()->_fermentResult, g.result);
+    EXPECT_EQ(Player::getInstance()->fermentResult(), g.result);
     EXPECT_EQ(played(OvenForm::kGoodSound), g.result == 2 ? 1 : 0);
     EXPECT_EQ(played(OvenForm::kBadSound), g.result == 2 ? 0 : 1);
     // The door opens on the done oven and Next is offered.
@@ -153,7 +153,7 @@ TEST_F(OvenTest, TheDialsAreDeadDuringTheRunAndThePopUpCoversTheSwitch) {
     EXPECT_FALSE(node("Panel_Dialog")->isVisible());
     EXPECT_EQ(form->getTemperature(), 200);
     advance(41);
-    EXPECT_EQ(Player::getInstance()->_fermentResult, 1);
+    EXPECT_EQ(Player::getInstance()->fermentResult(), 1);
 }
 
 TEST_F(OvenTest, TheFermentingDoughRisesAsTheBarPassesItsWindows) {
@@ -165,10 +165,10 @@ TEST_F(OvenTest, TheFermentingDoughRisesAsTheBarPassesItsWindows) {
     advance(12);  // 24 %
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(second->getRenderFile(), OvenFermentForm::kHalfRisen);
-    EXPECT_EQ(Player::getInstance()->_fermentResult, 0);  // nothing written before half way
+    EXPECT_EQ(Player::getInstance()->fermentResult(), 0);  // nothing written before half way
     advance(15);  // 54 %
     EXPECT_EQ(second->getRenderFile(), OvenFermentForm::kRisen);
-    EXPECT_EQ(Player::getInstance()->_fermentResult, 2);
+    EXPECT_EQ(Player::getInstance()->fermentResult(), 2);
 }
 
 TEST_F(OvenTest, TheBakingOvenShowsTheOrdersPizzaAndWritesTheBakingResult) {
@@ -181,8 +181,8 @@ TEST_F(OvenTest, TheBakingOvenShowsTheOrdersPizzaAndWritesTheBakingResult) {
     run(250, 30);
     EXPECT_TRUE(bake->getOvenPizza()->isVisible());
     advance(31);
-    EXPECT_EQ(Player::getInstance()->_bakeResult, 3);
-    EXPECT_EQ(Player::getInstance()->_fermentResult, 0);
+    EXPECT_EQ(Player::getInstance()->bakeResult(), 3);
+    EXPECT_EQ(Player::getInstance()->fermentResult(), 0);
     EXPECT_EQ(played(OvenForm::kBadSound), 1);
 }
 

@@ -163,8 +163,8 @@ protected:
         beforeOpen = [this] {
             kitchen_test::chooseOrder(kitchen_test::kSampleOrder);
             Player* player = Player::getInstance();
-            player->_fermentResult = 2;
-            player->_bakeResult = bakeResult;
+            player->setFermentResult(2);
+            player->setBakeResult(bakeResult);
             if (toppings) {
                 kitchen_test::placeRing(1, 1, 6, 100);
                 kitchen_test::placeRing(3, 10, 4, 45);

@@ -19,15 +19,15 @@ protected:
         KitchenTest::SetUp();
         beforeOpen = [this] {
             kitchen_test::chooseOrder(kitchen_test::kSampleOrder);
-            Player::getInstance()->_bakeResult = 2;
+            Player::getInstance()->setBakeResult(2);
             if (roleId > 0) {
                 customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(roleId), 1.0f);
-                Player::getInstance()->_currentRole = customer.get();
+                Player::getInstance()->setCurrentRole(customer.get());
             }
         };
     }
     void TearDown() override {
-        Player::getInstance()->_currentRole = nullptr;
+        Player::getInstance()->setCurrentRole(nullptr);
         KitchenTest::TearDown();
     }
     void open() {

@@ -22,8 +22,8 @@ protected:
         KitchenTest::SetUp();
         beforeOpen = [this] {
             kitchen_test::chooseOrder(order);
-            Player::getInstance()->_fermentResult = 2;
-            Player::getInstance()->_bakeResult = 2;
+            Player::getInstance()->setFermentResult(2);
+            Player::getInstance()->setBakeResult(2);
             for (const Placed& d : placed) Player::getInstance()->addItemData(d.type, d.id, d.at);
         };
     }
@@ -68,7 +68,7 @@ TEST_F(HerbTest, ThePinchLaidOnThePizzaGoesIntoTheOrderAfterTheToppingsAndSlicin
     EXPECT_EQ(form->getPlaced().pieces()[0].type, AddHerbForm::kHerbType);
     EXPECT_TRUE(nextShown());
     pressNext();
-    const auto& list = Player::getInstance()->_itemDatas;
+    const auto& list = Player::getInstance()->itemDatas();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->_materialId, 1);
     EXPECT_EQ(list[1]->_materialId, 17);
@@ -95,7 +95,7 @@ TEST_F(HerbTest, APinchThrownOffTheDeskIsGoneAndNextStillLeadsOn) {
     EXPECT_EQ(pinches, 0);
     EXPECT_TRUE(nextShown());
     pressNext();
-    EXPECT_TRUE(Player::getInstance()->_itemDatas.empty());
+    EXPECT_TRUE(Player::getInstance()->itemDatas().empty());
 }
 
 TEST_F(HerbTest, AnOrderWithoutAHerbOffersNextAtOnce) {
@@ -166,7 +166,7 @@ TEST_F(ToppingTest, TheToppingsAreTheShelfFoodsAndAnEarlierVisitsPiecesAreCleare
     ASSERT_EQ(form->getToppings().size(), 2u);
     EXPECT_EQ(form->getToppings()[0]->ID, 1);
     EXPECT_EQ(form->getToppings()[1]->ID, 3);
-    EXPECT_TRUE(Player::getInstance()->_itemDatas.empty());
+    EXPECT_TRUE(Player::getInstance()->itemDatas().empty());
     EXPECT_EQ(form->getCurrent()->ID, 20);  // the first sauce is brushed
 }
 
@@ -187,7 +187,7 @@ TEST_F(ToppingTest, SauceCheeseEveryToppingAndTheFinalCheeseStoreThePieces) {
     sprinkle();
     EXPECT_EQ(form->getPhase(), 4);
     EXPECT_TRUE(nextShown());
-    const auto& list = Player::getInstance()->_itemDatas;
+    const auto& list = Player::getInstance()->itemDatas();
     ASSERT_EQ(list.size(), 12u);
     int tomatoes = 0;
     for (const ItemData* d : list) {
