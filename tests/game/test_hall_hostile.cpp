@@ -30,8 +30,8 @@ TEST_F(HallHostileTest, ChoresThatCannotOpenAndPathsWithoutStepsDoNotStopTheDay)
     startDay();
     EXPECT_EQ(log.count(LogLevel::Error, "config/DailyTask.json: ID 1: member \"BeforeRandomTask\": chore 9"), 1u);
     sweepFloor();
-    EXPECT_EQ(hall->dayState, HallForm::DAY_OPEN);
-    EXPECT_TRUE(hall->pendingChores.empty());
+    EXPECT_EQ(hall->day().state(), HallDay::OPEN);
+    EXPECT_TRUE(hall->day().pendingChores().empty());
     EXPECT_EQ(log.count(LogLevel::Error, "names no chore before opening that can open"), 1u);
     ASSERT_TRUE(runUntil([this] { return hall->customers.size() == 2; }, 10.0));
     for (RoleArmature* c : hall->customers) {
