@@ -36,7 +36,7 @@ CongratulationStarForm::CongratulationStarForm() : LayoutPopup(WINDOW_ID_RESULT,
 CongratulationStarForm::~CongratulationStarForm() = default;
 
 int CongratulationStarForm::starCount() {
-    const RoleArmature* customer = Player::getInstance()->_currentRole;
+    const RoleArmature* customer = Player::getInstance()->currentRole();
     return customer ? customer->stars : 0;
 }
 
@@ -83,7 +83,7 @@ void CongratulationStarForm::afterClose() {
         nav->playAddStarAnimation(Vec2(win.width * 0.5f, win.height * 0.5f), _stars);
     }
     std::function<void()> next = _closeCallback;
-    if (Player::getInstance()->_bLevelUp) {
+    if (Player::getInstance()->isLevelUp()) {
         if (LevelUpForm* up = LevelUpForm::create()) {
             up->setContinuation(next);
             up->show();

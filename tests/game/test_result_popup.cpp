@@ -22,18 +22,18 @@ protected:
         ChoreTest::SetUp();
         customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f);
         ASSERT_NE(customer, nullptr);
-        Player::getInstance()->_currentRole = customer;
+        Player::getInstance()->setCurrentRole(customer);
         NotificationCenter::getInstance()->addObserver(
             this,
             [this](Ref*) {
                 ++roleInfos;
-                Player::getInstance()->_bLevelUp = levelRises;
+                Player::getInstance()->setLevelUp(levelRises);
             },
             notify::kRoleInfos);
     }
     void TearDown() override {
         NotificationCenter::getInstance()->removeAllObservers(this);
-        Player::getInstance()->_currentRole = nullptr;
+        Player::getInstance()->setCurrentRole(nullptr);
         customer = nullptr;
         ChoreTest::TearDown();
     }
