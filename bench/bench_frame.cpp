@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Entity/BoundingBox.h"
+#include "Entity/ItemList.h"
+#include "Entity/Permission.h"
+#include "Kitchen/StirBaseMetrialForm.h"
 #include "MiniGame/Box.h"
 #include "MiniGame/MiniFindCatScene.h"
 #include "MiniGame/MiniFishingScene.h"
@@ -15,7 +19,12 @@
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
 #include "stage/scene/SceneRenderer.h"
+#include "stage/anim/ParticleSystem.h"
+#include "stage/input/EventDispatcher.h"
 #include "stage/storage/FileUtils.h"
+#include "stage/storage/KeyValueStore.h"
+#include "Utils/GTools.h"
+#include <filesystem>
 #include "stage/actions/Actions.h"
 #include "stage/base/AutoreleasePool.h"
 #include "stage/base/Ref.h"
@@ -198,6 +207,68 @@ void BM_FrameFindCatSwapping(benchmark::State& state) {
     director->reset();
 }
 BENCHMARK(BM_FrameFindCatSwapping)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// ---- the kitchen's busiest step: stirring the base with the mixer held in
+// the bowl (fading steps, then the stirring timeline), the mixer's beaters
+// turning and a stream of flour particles over the bowl.
+void BM_FrameStirBaseWithMixer(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    director->reset();
+    director->setOpenGLView(nullptr);
+    FileUtils* files = FileUtils::getInstance();
+    files->setSearchPaths({std::string(PIZZERIA_SOURCE_DIR) + "/res"});
+    const std::string data = (std::filesystem::temp_directory_path() / "pizzeria-bench-stir").string();
+    std::filesystem::create_directories(data);
+    files->setWritablePath(data + "/");
+    KeyValueStore::destroyInstance();
+    RefPtr<Scene> scene = Scene::create();
+    director->runWithScene(scene.get());
+    if (BoundingBox* mixer = ItemList::getInstance()->getBoundingBoxById(StirTools::kMixerRecord))
+        Permission::getInstance()->unlockItemPermission(mixer->Key);
+    StirBaseMetrialForm* form = StirBaseMetrialForm::createInst();
+    if (!form) {
+        state.SkipWithError("the stirring step cannot be built (resources missing)");
+        return;
+    }
+    scene->addChild(form);
+    director->advanceFrames(1);
+    StirTools& tools = form->getTools();
+    GTools* g = GTools::getInstance();
+    Node* mixer = tools.panel(StirTools::kMixer);
+    const Vec2 offset = g->toWorldPoint(tools.head(StirTools::kMixer)) - g->toWorldPoint(mixer);
+    const Vec2 bowl = g->toWorldPoint(tools.bowlArea());
+    const Rect box = mixer->getWorldBoundingBox();
+    EventDispatcher* input = director->getEventDispatcher();
+    input->queueTouch(TouchPhase::Began, 1, Vec2(box.getMidX(), box.getMidY()));
+    director->advanceFrames(1);
+    input->queueTouch(TouchPhase::Moved, 1, Vec2(box.getMidX(), box.getMidY() + 0.5f));
+    director->advanceFrames(1);
+    input->queueTouch(TouchPhase::Moved, 1, bowl - offset);
+    director->advanceFrames(1);
+    RefPtr<ParticleSystem> flour = ParticleSystem::create("particle/effect_mianfen.plist");
+    if (flour) {
+        flour->setPosition(bowl + Vec2(0, 60));
+        scene->addChild(flour.get(), 5);
+    }
+    director->advance(4.0);  // well into the fading steps
+    RefPtr<Image> frame = RefPtr<Image>::adopt(new Image());
+    frame->initWithSize(960, 640);
+    long n = 0;
+    for (auto _ : state) {
+        // A small stir every few frames keeps the stroke going.
+        if (++n % 4 == 0) input->queueTouch(TouchPhase::Moved, 1, bowl - offset + Vec2(n % 8 ? 3.0f : -3.0f, 0));
+        director->mainLoop();
+        renderFrame(*frame, scene.get());
+    }
+    state.counters["effect_opacity"] = form->getEffectNode()->getOpacity();
+    input->queueTouch(TouchPhase::Ended, 1, bowl - offset);
+    director->advanceFrames(1);
+    scene = nullptr;
+    director->reset();
+    KeyValueStore::destroyInstance();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_FrameStirBaseWithMixer)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 
