@@ -34,4 +34,8 @@ protected:
 
 TEST_F(MakingScenario, TheFirstOrderIsMadeToTheEndOfTheEggWash) { run("make_base"); }
 
+TEST_F(MakingScenario, TheMixerIsRefusedForTooFewCoins) { run("mixer_refused", 50); }
+
+TEST_F(MakingScenario, TheMixerBoughtOnceServesTheOrderTakenUpAgainAfterTheBackKey) { run("mixer_bought", 200); }
+
 }  // namespace

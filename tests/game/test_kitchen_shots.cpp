@@ -166,10 +166,10 @@ TEST_F(KitchenShots, StirInTheEgg) {
         up(to);
         advance(1.0);
         tapAt(centreOf(image));
-        advance(1.3);
+        advance(1.0);
     };
     auto stir = [this](StirEggForm* f) {
-        advance(1.5);
+        for (int i = 0; i < 60 && !f->getTools().isBuilt(); ++i) advance(0.1);
         StirTools& t = f->getTools();
         GTools* g = GTools::getInstance();
         Widget* w = t.panel(StirTools::kWhisk);

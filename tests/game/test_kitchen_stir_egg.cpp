@@ -47,7 +47,9 @@ protected:
     // After the crack: the egg's clip ends, it flies off, the tools come.
     void crackAndBringTools() {
         crackEgg();
-        advance(1.0 + StirEggForm::kToolsDelay + 0.1);
+        // The egg's hit clip runs out (its length is the animation's), then the tools come.
+        for (int i = 0; i < 60 && !tools().isBuilt(); ++i) advance(0.1);
+        advance(0.05);
     }
     Vec2 fingerFor(int tag, Vec2 world) {
         return world - (worldOf(tools().head(tag)) - worldOf(tools().panel(tag)));
@@ -79,7 +81,7 @@ TEST_F(StirEggTest, TheToolsComeOnlyAfterTheEggHasBeenUsed) {
     EXPECT_FALSE(tools().isBuilt());
     advance(0.6);
     EXPECT_TRUE(form->getBowlEgg()->isVisible());  // fading into the bowl
-    advance(1.0 + StirEggForm::kToolsDelay);
+    for (int i = 0; i < 60 && !tools().isBuilt(); ++i) advance(0.1);
     ASSERT_TRUE(tools().isBuilt());
     EXPECT_TRUE(tools().panel(StirTools::kWhisk)->isVisible());
     EXPECT_TRUE(tools().panel(StirTools::kWhisk)->isTouchEnabled());
