@@ -10,9 +10,16 @@
 #include "Kitchen/KneadMetrialForm.h"
 #include "Kitchen/RollingMetrialForm.h"
 #include "Kitchen/StirBaseMetrialForm.h"
+#include "Kitchen/StirEggForm.h"
+#include "GUI/Item/ItemWidget.h"
+#include "stage/storage/FileUtils.h"
 #include "Entity/ItemList.h"
 #include "Entity/Permission.h"
 #include "Utils/GTools.h"
+#include "Kitchen/CutPizzaForm.h"
+#include "Kitchen/OvenBakeForm.h"
+#include "Kitchen/OvenFermentForm.h"
+#include "test_kitchen_order.h"
 #include "hosts/desktop/Screenshot.h"
 #include "stage/app/GLView.h"
 #include "test_kitchen_support.h"
@@ -147,6 +154,85 @@ TEST_F(KitchenShots, KneadAndRoll) {
             advance(1.0);
         }
     });
+}
+
+TEST_F(KitchenShots, StirInTheEgg) {
+    // The egg's animation from the fixture when the game has none yet.
+    FileUtils::getInstance()->setSearchPaths({std::string(PIZZERIA_SOURCE_DIR) + "/res",
+                                              std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/kitchen"});
+    auto crack = [this](StirEggForm* f) {
+        advance(0.5);
+        if (!f->getEgg()) return;
+        Node* image = f->getEgg()->getParent();
+        const Vec2 from = centreOf(image), to = GTools::getInstance()->toWorldPoint(f->getEgg()->getTargetWidget());
+        down(from);
+        for (int i = 1; i <= 8; ++i) move(from + (to - from) * (i / 8.0f));
+        up(to);
+        advance(1.0);
+        tapAt(centreOf(image));
+        advance(1.0);
+    };
+    auto stir = [this](StirEggForm* f) {
+        for (int i = 0; i < 60 && !f->getTools().isBuilt(); ++i) advance(0.1);
+        StirTools& t = f->getTools();
+        GTools* g = GTools::getInstance();
+        Widget* w = t.panel(StirTools::kWhisk);
+        if (!w) return;
+        const Vec2 offset = g->toWorldPoint(t.head(StirTools::kWhisk)) - g->toWorldPoint(w);
+        down(centreOf(w));
+        move(centreOf(w) + Vec2(0, 0.5f));
+        for (int i = 0; i < 200; ++i) move(g->toWorldPoint(t.bowlArea()) - offset + Vec2(i % 2 ? 25.0f : -25.0f, i % 3 * 5.0f));
+    };
+    shoot<StirEggForm>("53_stiregg", WINDOW_ID_STIR_EGG, crack, stir);
+}
+
+// ---- the second half of the kitchen, on a sample order
+
+class LaterKitchenShots : public KitchenShots {
+protected:
+    void SetUp() override {
+        KitchenShots::SetUp();
+        if (IsSkipped()) return;
+        beforeOpen = [this] {
+            kitchen_test::chooseOrder(kitchen_test::kSampleOrder);
+            Player* player = Player::getInstance();
+            player->setFermentResult(2);
+            player->setBakeResult(bakeResult);
+            if (toppings) {
+                kitchen_test::placeRing(1, 1, 6, 100);
+                kitchen_test::placeRing(3, 10, 4, 45);
+            }
+            if (herb) player->addItemData(5, 17, Vec2(180, 180));
+        };
+    }
+    int bakeResult = 0;
+    bool toppings = false;
+    bool herb = false;
+};
+
+TEST_F(LaterKitchenShots, TheOvens) {
+    auto load = [this](OvenForm* f) {
+        Node* root = f->getRoot();
+        tap(ui::Helper::seekNodeByName(root, "Img_Part3"));
+        drag(centreOf(ui::Helper::seekNodeByName(root, "Panel_Dish")),
+             centreOf(ui::Helper::seekNodeByName(root, "Panel_OvenDish")));
+        tap(ui::Helper::seekNodeByName(root, "Img_Part4"));
+        tap(ui::Helper::seekNodeByName(root, "Img_Btn1"));
+        advance(0.4);
+    };
+    shoot<OvenFermentForm>("54_ferment", OvenFermentForm::kWindowId, load, nullptr);
+    toppings = true;
+    shoot<OvenBakeForm>("55_bake", OvenBakeForm::kWindowId, nullptr, nullptr);
+}
+
+TEST_F(LaterKitchenShots, SliceThePizza) {
+    toppings = herb = true;
+    bakeResult = 2;
+    auto cut = [this](CutPizzaForm* f) {
+        drag(centreOf(f->getKnife()), centreOf(ui::Helper::seekNodeByName(f->getRoot(), "Panel_DeskCollision")));
+        advance(2.2);
+    };
+    shoot<CutPizzaForm>("59_slice", CutPizzaForm::kWindowId, cut, cut);
 }
 
 }  // namespace
