@@ -13,6 +13,8 @@
 #include "GameLayout.h"
 #include "Hall/GameScene.h"
 #include "Kitchen/AddBaseMetrialForm.h"
+#include "Kitchen/AddCutMetrialForm.h"
+#include "Entity/ItemList.h"
 #include "Kitchen/StirBaseMetrialForm.h"
 #include "Entity/BoundingBox.h"
 #include "Entity/ItemList.h"
@@ -184,6 +186,64 @@ void BM_FrameStirBaseWithMixer(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStirBaseWithMixer)->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// The topping step: a placed piece dragged over the pizza (its node follows
+// the finger every frame) with more pieces on it and the dish beside it.
+void BM_FrameToppingPieceDragged(benchmark::State& state) {
+    RefPtr<GameScene> day(startDay());
+    Director* director = Director::getInstance();
+    Player* player = Player::getInstance();
+    player->setSelFoods({});
+    for (int id : {1, 3, 10, 17})  // no sauce: the cheese comes at once
+        player->addSelFood(ItemList::getInstance()->getFoodMaterialsByID(id));
+    player->setFermentResult(2);
+    day->showWinForm(WINDOW_ID_ADD_CUT_METRIAL);
+    director->advance(GameScene::kLoadingSeconds + 0.6);
+    auto* form = dynamic_cast<AddCutMetrialForm*>(day->getCurrentNode());
+    ItemWidget* cheese = form ? form->getCheeseItem() : nullptr;
+    if (!cheese) {
+        state.SkipWithError("the topping step did not start");
+        return;
+    }
+    cheese->finishTriggerCallback(cheese);
+    director->advance(0.5);
+    EventDispatcher* input = director->getEventDispatcher();
+    auto touch = [&](TouchPhase phase, Vec2 at) {
+        input->queueTouch(phase, 1, at);
+        director->advanceFrames(1);
+    };
+    const Vec2 desk = centreOf(form->getDesk());
+    for (int i = 0; i < 4 && !form->getDishPieces().empty(); ++i) {
+        const Vec2 from = centreOf(form->getDishPieces().front()->getLayoutImage());
+        touch(TouchPhase::Began, from);
+        touch(TouchPhase::Moved, desk);
+        director->advance(1.0);
+    }
+    if (form->getPlaced().empty()) {
+        state.SkipWithError("no piece was placed");
+        return;
+    }
+    // A tap beside the pizza deselects; then the last piece is taken by its middle.
+    touch(TouchPhase::Began, desk + Vec2(0, -280));
+    touch(TouchPhase::Ended, desk + Vec2(0, -280));
+    DecorationNode* piece = form->getPlaced().pieces().back().node;
+    const Vec2 at = piece->getParent()->convertToWorldSpace(piece->getPosition());
+    touch(TouchPhase::Began, at);
+    RefPtr<Image> frame = RefPtr<Image>::adopt(new Image());
+    frame->initWithSize(960, 640);
+    int step = 0;
+    for (auto _ : state) {
+        input->queueTouch(TouchPhase::Moved, 1, at + Vec2(static_cast<float>(step++ % 40) - 20.0f, 0));
+        director->mainLoop();
+        renderFrame(*frame, day.get());
+    }
+    touch(TouchPhase::Ended, at);
+    day = nullptr;
+    player->reset();
+    director->reset();
+}
+BENCHMARK(BM_FrameToppingPieceDragged)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 }  // namespace
+
 
 BENCHMARK_MAIN();
