@@ -12,6 +12,7 @@
 #include "Hall/WashDishForm.h"
 #include "Hall/WashWindowForm.h"
 #include "Platform/MavSDK.h"
+#include "Progress/ActorAvatarForm.h"
 #include "Sound/SoundManage.h"
 #include "stage/base/Log.h"
 #include "stage/input/NotificationCenter.h"
@@ -67,6 +68,7 @@ std::map<int, GameScene::FormBuilder> shippedBuilders() {
         {WINDOW_ID_CLEAN_UP_DESK, [] { return static_cast<Form*>(CleanUpDeskForm::createInst()); }},
         {WINDOW_ID_CLEAN_WASH, [] { return static_cast<Form*>(CleanWashForm::createInst()); }},
         {WINDOW_ID_WASH_DISH, [] { return static_cast<Form*>(WashDishForm::createInst()); }},
+        {WINDOW_ID_AVATAR, [] { return static_cast<Form*>(ActorAvatarForm::create()); }},
     };
 }
 

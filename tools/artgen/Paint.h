@@ -59,6 +59,10 @@ void paintFace(Canvas& c, const Look& l);
 void paintClothing(Canvas& c, const Look& l);
 void paintFurniture(Canvas& c, const Look& l);
 
+// The progression screens' own pictures, chosen by path (PaintProgress.cpp);
+// false when the look is not one of them.
+bool paintProgress(Canvas& c, const Look& l);
+
 // A readable caption from a file stem ("tool_whisk" -> "Whisk").
 std::string captionFrom(const std::string& path);
 
