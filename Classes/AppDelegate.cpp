@@ -14,6 +14,7 @@
 #include "Entity/RoleList.h"
 #include "Entity/SoundList.h"
 #include "GameLayout.h"
+#include "GameState.h"
 #include "Hall/LoadingForm.h"
 #include "stage/app/GLView.h"
 #include "stage/base/Clock.h"
@@ -61,6 +62,9 @@ Size AppDelegate::designSizeFor(float w, float h) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // A launch starts from nothing the game kept, even when the process
+    // outlived an earlier one.
+    resetGameState();
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view) {

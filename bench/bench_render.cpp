@@ -17,6 +17,7 @@
 #include "stage/scene/Label.h"
 #include "stage/scene/RenderTexture.h"
 #include "stage/scene/Scene.h"
+#include "stage/scene/SceneRenderer.h"
 #include "stage/scene/Sprite.h"
 
 namespace {
@@ -59,7 +60,7 @@ void BM_Frame200Sprites20Labels(benchmark::State& state) {
     RefPtr<Image> frame = RefPtr<Image>::adopt(new Image());
     frame->initWithSize(960, 640);
     for (auto _ : state) {
-        RenderContext::renderNodeTree(*frame, scene.get(), Rect(0, 0, 960, 640));
+        SceneRenderer::renderNodeTree(*frame, scene.get(), Rect(0, 0, 960, 640));
         benchmark::DoNotOptimize(frame->getData());
     }
     scene = nullptr;

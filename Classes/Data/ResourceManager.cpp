@@ -1,6 +1,6 @@
 #include "Data/ResourceManager.h"
 
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scheduler.h"

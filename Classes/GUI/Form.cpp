@@ -11,6 +11,7 @@
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
 #include "Utils/MavUtils.h"
+#include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
 #include "stage/anim/ParticleSystem.h"
 #include "stage/base/Log.h"
@@ -78,7 +79,7 @@ void Form::onEnter() {
         _keyboardListener = listener;
     }
     if (_bTipsEnabled) {
-        if (!_bObservingTips) notices()->addObserver(this, [this](Ref* o) { refreshTips(o); }, kNotifyRefreshTips);
+        if (!_bObservingTips) notices()->addObserver(this, [this](Ref* o) { refreshTips(o); }, notify::kRefreshTips);
         _bObservingTips = true;
         refreshTips(nullptr);
     }
@@ -92,7 +93,7 @@ void Form::onExit() {
         _keyboardListener = nullptr;
     }
     if (_bTipsEnabled && _bObservingTips) {
-        notices()->removeObserver(this, kNotifyRefreshTips);
+        notices()->removeObserver(this, notify::kRefreshTips);
         _bObservingTips = false;
     }
 }
@@ -106,7 +107,7 @@ void Form::onKeyReleased(KeyCode keyCode, Event* event) {
             MavSDK::ExitGame();
             break;
         case BackKeyRule::GO_BACK_MENU:
-            notices()->postNotification(kNotifyGoBackMenu);
+            notices()->postNotification(notify::kGoBackMenu);
             break;
         case BackKeyRule::CLOSE_FORM:
             closeForm(nullptr);
@@ -159,11 +160,11 @@ void Form::showBanner() { MavSDK::showBannerAD(); }
 void Form::showPopAD() { MavSDK::showPopAD(); }
 
 void Form::addVideoListener() {
-    notices()->removeObserver(this, kNotifyWatchVideo);
-    notices()->addObserver(this, [this](Ref* o) { watchVideoSuccess(o); }, kNotifyWatchVideo);
+    notices()->removeObserver(this, notify::kWatchVideo);
+    notices()->addObserver(this, [this](Ref* o) { watchVideoSuccess(o); }, notify::kWatchVideo);
 }
 
-void Form::removeVideoListener() { notices()->removeObserver(this, kNotifyWatchVideo); }
+void Form::removeVideoListener() { notices()->removeObserver(this, notify::kWatchVideo); }
 
 void Form::showRewardVideo(std::string key) {
     _videoKey = std::move(key);
@@ -177,18 +178,18 @@ void Form::playMiniGame(bool showAdOnLeave, std::function<void()>) {
 }
 
 void Form::addUnlockTipsListenter() {
-    notices()->removeObserver(this, kNotifyRefreshTips);
-    notices()->addObserver(this, [this](Ref* o) { refreshTips(o); }, kNotifyRefreshTips);
+    notices()->removeObserver(this, notify::kRefreshTips);
+    notices()->addObserver(this, [this](Ref* o) { refreshTips(o); }, notify::kRefreshTips);
 }
 
-void Form::removeUnlockTipsListenter() { notices()->removeObserver(this, kNotifyRefreshTips); }
+void Form::removeUnlockTipsListenter() { notices()->removeObserver(this, notify::kRefreshTips); }
 
 void Form::addOfferWallListener() {
-    notices()->removeObserver(this, kNotifyOfferWall);
-    notices()->addObserver(this, [this](Ref* o) { offerWallReward(o); }, kNotifyOfferWall);
+    notices()->removeObserver(this, notify::kOfferWall);
+    notices()->addObserver(this, [this](Ref* o) { offerWallReward(o); }, notify::kOfferWall);
 }
 
-void Form::removeOfferWallListener() { notices()->removeObserver(this, kNotifyOfferWall); }
+void Form::removeOfferWallListener() { notices()->removeObserver(this, notify::kOfferWall); }
 
 void Form::playVideo(std::string key, Widget* widget) {
     _videoWidget = widget;

@@ -59,11 +59,6 @@ class Form : public stage::Layer {
 public:
     using SubWindowCallback = std::function<void(bool)>;
 
-    // Notification names the form base uses.
-    static constexpr const char* kNotifyGoBackMenu = "ENotify_Finish_GoBackMenu";
-    static constexpr const char* kNotifyWatchVideo = "ENotify_Finish_WatchVideo";
-    static constexpr const char* kNotifyRefreshTips = "ENotify_RefreshTips";
-    static constexpr const char* kNotifyOfferWall = "ENotify_OfferWall_Reward";
     // Picture of the coins the offer wall pays.
     static constexpr const char* kCoinRewardPicture = "imgs/common/ui_reward_0.png";
 

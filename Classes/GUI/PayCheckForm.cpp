@@ -65,7 +65,7 @@ void PayCheckForm::createUI() {
     }
 
     if (Widget* content = getChildWidgetByName(_root, kContent))
-        tools->autoLayoutNode(content, {6});
+        tools->autoLayoutNode(content, {LayoutCode::CENTER_X});
     else
         STAGE_LOG_WARN(kTag, "%s has no \"%s\"", kLayoutFile, kContent);
     tools->layoutScale(getChildWidgetByName(_root, "Img_Bg"));
@@ -115,7 +115,7 @@ void PayCheckForm::createUI() {
     }
 
     if (Widget* close = getChildWidgetByName(_root, "Btn_Close")) {
-        tools->autoLayoutNode(close, {4, 1});
+        tools->autoLayoutNode(close, {LayoutCode::RIGHT, LayoutCode::TOP});
         close->addClickEventListener([this, close](Ref*) {
             delayEnableWidget(close, kTileLock);
             closeForm(nullptr);

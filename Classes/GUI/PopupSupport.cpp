@@ -115,7 +115,7 @@ void popInBox(Node* root, const char* layoutFile, const char* tag) {
         STAGE_LOG_WARN(tag, "%s has no \"%s\"", layoutFile, kBox);
         return;
     }
-    GTools::getInstance()->autoLayoutNode(box, {5});
+    GTools::getInstance()->autoLayoutNode(box, {LayoutCode::CENTER});
     popIn(box);
 }
 

@@ -28,10 +28,6 @@ inline constexpr const char* kPanelGame = "Panel_Game";
 inline constexpr const char* kBox = "Img_Center";
 inline constexpr int kZOrder = 10;
 
-// Notifications of the unlock flow.
-inline constexpr const char* kNotifyRefreshCoin = "ENotify_RefreshCoin";
-inline constexpr const char* kNotifyUnlockItem = "ENotify_UnlockItem";
-
 // Adds popup over the day scene (GameScene::addPopLayer) or, without one,
 // to the running scene, at z. False, nothing added, when there is no
 // running scene.

@@ -10,6 +10,7 @@
 #include "GUI/UnlockSuccessForm.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
+#include "Utils/Notifications.h"
 #include "stage/base/Log.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/scene/Scene.h"
@@ -66,7 +67,7 @@ void UnlockItemForm::createUI() {
     _mask = getChildWidgetByName(_root, "Panel_KeyBoard_Mask");
     if (_mask) _mask->setContentSize(getWindowSize());
 
-    if (Widget* box = getChildWidgetByName(_root, popup::kBox)) GTools::getInstance()->autoLayoutNode(box, {5});
+    if (Widget* box = getChildWidgetByName(_root, popup::kBox)) GTools::getInstance()->autoLayoutNode(box, {LayoutCode::CENTER});
 
     _icon = dynamic_cast<ui::ImageView*>(getChildWidgetByName(_root, "Img_Icon"));
     auto* price = dynamic_cast<ui::Text*>(getChildWidgetByName(_root, "Txt_Coin"));
@@ -183,8 +184,8 @@ void UnlockItemForm::unlockWithCoins() {
     RefPtr<UnlockItemForm> self(this);
     auto done = [self](Ref*) {
         self->closeForm(nullptr);
-        NotificationCenter::getInstance()->postNotification(popup::kNotifyRefreshCoin);
-        NotificationCenter::getInstance()->postNotification(popup::kNotifyUnlockItem);
+        NotificationCenter::getInstance()->postNotification(notify::kRefreshCoin);
+        NotificationCenter::getInstance()->postNotification(notify::kUnlockItem);
     };
     UnlockSuccessForm* success = UnlockSuccessForm::create();
     if (!success) {

@@ -72,9 +72,26 @@ enum : WINDOW_ID {
     WINDOW_ID_CLEAN_UP_DESK = 41,
     WINDOW_ID_CLEAN_WASH = 42,
     WINDOW_ID_WASH_DISH = 43,
+    WINDOW_ID_SPARE_44 = 44,  // no form; the back key rule still names it
     WINDOW_ID_METRIAL_LIST = 45,
-    WINDOW_ID_STEP_FIRST = 46,  // fetch the ingredients
-    WINDOW_ID_STEP_LAST = 60,   // box the pizza
+    // The making steps, in id order (the chain's order is NavMenuForm's).
+    WINDOW_ID_GET_METRIAL = 46,  // fetch the ingredients
+    WINDOW_ID_ADD_BASE_METRIAL = 47,
+    WINDOW_ID_STIR_BASE_METRIAL = 48,
+    WINDOW_ID_KNEAD_METRIAL = 49,
+    WINDOW_ID_ROLLING_METRIAL = 50,
+    WINDOW_ID_BRUSH_MARK = 51,
+    WINDOW_ID_BRUSH_EGG = 52,
+    WINDOW_ID_STIR_EGG = 53,
+    WINDOW_ID_OVEN_FERMENT = 54,
+    WINDOW_ID_OVEN_BAKE = 55,
+    WINDOW_ID_CUT_METRIAL = 56,
+    WINDOW_ID_ADD_CUT_METRIAL = 57,
+    WINDOW_ID_ADD_HERB = 58,
+    WINDOW_ID_CUT_PIZZA = 59,
+    WINDOW_ID_BOUNDING_BOX = 60,  // box the pizza
+    WINDOW_ID_STEP_FIRST = WINDOW_ID_GET_METRIAL,
+    WINDOW_ID_STEP_LAST = WINDOW_ID_BOUNDING_BOX,
     WINDOW_ID_EAT = 61,
     WINDOW_ID_SELL_TIP = 62,
     WINDOW_ID_CHECKOUT = 63,
@@ -86,6 +103,7 @@ enum : WINDOW_ID {
     WINDOW_ID_GOOD_JOB = 69,
     WINDOW_ID_MEDAL_LIST = 69,
     WINDOW_ID_LEVEL_UP = 70,
+    WINDOW_ID_SPARE_71 = 71,  // no form; the back key rule still names it
     WINDOW_ID_UNLOCK_SUCCESS = 72,
     WINDOW_ID_LOGIN_REWARD = 73,
     WINDOW_ID_VIDEO_REWARD = 74,
@@ -99,39 +117,59 @@ enum class BackKeyRule { NONE, EXIT_GAME, GO_BACK_MENU, CLOSE_FORM };
 
 constexpr bool isValidWindowId(WINDOW_ID id) { return id >= 0 && id < WINDOW_ID_COUNT; }
 
+constexpr bool isMakingStep(WINDOW_ID id) { return id >= WINDOW_ID_STEP_FIRST && id <= WINDOW_ID_STEP_LAST; }
+
 constexpr BackKeyRule backKeyRuleFor(WINDOW_ID id) {
     switch (id) {
-        case 0:
-        case 1:
+        case WINDOW_ID_LOADING:
+        case WINDOW_ID_HOME:
             return BackKeyRule::EXIT_GAME;
-        case 5:
-        case 33:
-        case 40:
-        case 41:
-        case 42:
-        case 43:
+        case WINDOW_ID_HALL:
+        case WINDOW_ID_AVATAR:
+        case WINDOW_ID_WASH_WINDOW:
+        case WINDOW_ID_CLEAN_UP_DESK:
+        case WINDOW_ID_CLEAN_WASH:
+        case WINDOW_ID_WASH_DISH:
+        case WINDOW_ID_EAT:
             return BackKeyRule::GO_BACK_MENU;
-        case 32:
-        case 34:
-        case 35:
-        case 36:
-        case 37:
-        case 44:
-        case 45:
-        case 64:
-        case 65:
-        case 67:
-        case 69:
-        case 70:
-        case 71:
-        case 72:
+        case WINDOW_ID_PHOTO:
+        case WINDOW_ID_UNLOCK_ITEM:
+        case WINDOW_ID_MINI_GAME_REWARD:
+        case WINDOW_ID_BUY_SUCCESS:
+        case WINDOW_ID_CHAT_DIALOG:  // and the unlock-at-level tip
+        case WINDOW_ID_SPARE_44:
+        case WINDOW_ID_METRIAL_LIST:
+        case WINDOW_ID_STAR_MARKING:
+        case WINDOW_ID_OVERALL_RATING:
+        case WINDOW_ID_RESULT:
+        case WINDOW_ID_GOOD_JOB:  // and the medal list
+        case WINDOW_ID_LEVEL_UP:
+        case WINDOW_ID_SPARE_71:
+        case WINDOW_ID_UNLOCK_SUCCESS:
             return BackKeyRule::CLOSE_FORM;
         default:
-            return id >= 46 && id <= 61 ? BackKeyRule::GO_BACK_MENU : BackKeyRule::NONE;
+            return isMakingStep(id) ? BackKeyRule::GO_BACK_MENU : BackKeyRule::NONE;
     }
 }
 
 // Entering a form of these windows hides the banner ad.
 constexpr bool hidesBannerOnEnter(WINDOW_ID id) {
-    return (id >= 0 && id <= 6) || id == 30 || id == 32 || id == 34 || id == 46 || id == 66 || id == 69;
+    switch (id) {
+        case WINDOW_ID_LOADING:
+        case WINDOW_ID_HOME:
+        case WINDOW_ID_ALERT_DIALOG:
+        case WINDOW_ID_NAV_MENU:
+        case WINDOW_ID_GUIDE:
+        case WINDOW_ID_HALL:
+        case WINDOW_ID_NIGHT:
+        case WINDOW_ID_GAME_SCENE_LOADING:
+        case WINDOW_ID_PHOTO:
+        case WINDOW_ID_UNLOCK_ITEM:
+        case WINDOW_ID_GET_METRIAL:
+        case WINDOW_ID_EXPRESS:
+        case WINDOW_ID_GOOD_JOB:
+            return true;
+        default:
+            return false;
+    }
 }

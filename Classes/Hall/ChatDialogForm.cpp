@@ -9,6 +9,7 @@
 #include "Hall/GameScene.h"
 #include "Role/RoleArmature.h"
 #include "Utils/GTools.h"
+#include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
 #include "stage/input/NotificationCenter.h"
@@ -25,7 +26,6 @@ using stage::ui::Widget;
 namespace {
 
 constexpr const char* kTag = "chat";
-constexpr const char* kNotifyShowRoleGuid = "ENotify_ShowRoleGuid";
 constexpr float kBoxMargin = 50.0f;
 
 // Popups go over the day scene; with none (a test, a stray caller) over the running scene.
@@ -84,7 +84,7 @@ bool ChatDialogForm::createUI() {
     if (Widget* center = ui::Helper::seekWidgetByName(_root, "Img_Center")) {
         center->setCascadeOpacityEnabled(false);
         center->setOpacity(0);
-        GTools::getInstance()->autoLayoutNode(center, {5, 0});
+        GTools::getInstance()->autoLayoutNode(center, {LayoutCode::CENTER});
         popup::popIn(center);
     }
     Widget* boxBg = ui::Helper::seekWidgetByName(_root, "Img_BoxBg");
@@ -142,6 +142,6 @@ void ChatDialogForm::closeChat() {
     _bClosing = true;
     closeFormAction(_root, true, "Panel_Game", "Img_Center", [this](Ref*) {
         _root = nullptr;
-        NotificationCenter::getInstance()->postNotification(kNotifyShowRoleGuid);
+        NotificationCenter::getInstance()->postNotification(notify::kShowRoleGuid);
     });
 }

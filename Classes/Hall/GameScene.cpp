@@ -4,20 +4,26 @@
 
 #include "GUI/Form.h"
 #include "GUI/UIGuideForm.h"
-#include "Hall/CleanUpDeskForm.h"
-#include "Hall/CleanWashForm.h"
 #include "Hall/GameSceneLoadingForm.h"
 #include "Hall/HallForm.h"
 #include "Hall/NavMenuForm.h"
-#include "Hall/WashDishForm.h"
-#include "Hall/WashWindowForm.h"
 #include "Platform/MavSDK.h"
-#include "Progress/ActorAvatarForm.h"
 #include "Sound/SoundManage.h"
 #include "stage/base/Log.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Transition.h"
+
+// The main forms of the table below, one block per subsystem.
+// -- the chores
+#include "Hall/CleanUpDeskForm.h"
+#include "Hall/CleanWashForm.h"
+#include "Hall/WashDishForm.h"
+#include "Hall/WashWindowForm.h"
+// -- the kitchen
+// -- progression
+#include "Progress/ActorAvatarForm.h"
+// -- the delivery game
 
 using namespace stage;
 
@@ -29,57 +35,58 @@ constexpr float kNotifyDelay = 0.1f;
 const Color4B kSkyColour(120, 230, 240, 255);
 
 using AdPanel = MainFormRow::AdPanel;
+using PopAd = MainFormRow::PopAd;
+using Banner = MainFormRow::Banner;
+using Info = MainFormRow::Info;
 using Menu = MainFormRow::Menu;
 
-// What each main form gets. 30 (the loading bar itself) has no row: showing
-// it would put one loading bar after another for ever.
+// Every main form, in id order, one line each. A subsystem adds its form by
+// naming its builder in its row (and its header above). The loading bar
+// (WINDOW_ID_GAME_SCENE_LOADING) has no row: showing it would put one
+// loading bar after another for ever.
 constexpr MainFormRow kRows[] = {
-    {5, AdPanel::SECOND, false, false, true, Menu::HALL},
-    {33, AdPanel::HIDDEN, false, true, false, Menu::NONE_COIN},
-    {40, AdPanel::HOME, false, true, true, Menu::GAME},
-    {41, AdPanel::HIDDEN, false, true, true, Menu::GAME},
-    {42, AdPanel::HOME, false, true, true, Menu::GAME},
-    {43, AdPanel::HOME, false, true, true, Menu::GAME},
-    {46, AdPanel::HIDDEN, true, false, false, Menu::GAME},
-    {47, AdPanel::SECOND, false, true, true, Menu::GAME},
-    {48, AdPanel::HOME, true, true, true, Menu::GAME},
-    {49, AdPanel::HOME, false, true, true, Menu::GAME},
-    {50, AdPanel::HOME, true, true, true, Menu::GAME},
-    {51, AdPanel::SECOND, false, true, true, Menu::GAME},
-    {52, AdPanel::HOME, true, true, true, Menu::GAME},
-    {53, AdPanel::HOME, false, true, true, Menu::GAME},
-    {54, AdPanel::HOME, true, true, true, Menu::GAME},
-    {55, AdPanel::HOME, false, true, true, Menu::GAME},
-    {56, AdPanel::HIDDEN, true, true, true, Menu::GAME},
-    {57, AdPanel::HIDDEN, false, true, true, Menu::GAME},
-    {58, AdPanel::SECOND, true, true, true, Menu::GAME},
-    {59, AdPanel::HOME, false, true, true, Menu::GAME},
-    {60, AdPanel::HIDDEN, true, true, true, Menu::GAME},
-    {61, AdPanel::SECOND, true, true, true, Menu::GAME},
-    {63, AdPanel::HOME, false, true, true, Menu::NONE_COIN},
-    {66, AdPanel::HIDDEN, false, false, true, Menu::NONE},
+    {WINDOW_ID_HALL, AdPanel::SECOND, PopAd::NONE, Banner::HIDE, Info::SHOW, Menu::HALL, nullptr},
+    // progression
+    {WINDOW_ID_AVATAR, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::HIDE, Menu::NONE_COIN, &buildMainForm<ActorAvatarForm>},
+    // the chores
+    {WINDOW_ID_WASH_WINDOW, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<WashWindowForm>},
+    {WINDOW_ID_CLEAN_UP_DESK, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CleanUpDeskForm>},
+    {WINDOW_ID_CLEAN_WASH, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CleanWashForm>},
+    {WINDOW_ID_WASH_DISH, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<WashDishForm>},
+    // the kitchen
+    {WINDOW_ID_GET_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::HIDE, Info::HIDE, Menu::GAME, nullptr},
+    {WINDOW_ID_ADD_BASE_METRIAL, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_STIR_BASE_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_KNEAD_METRIAL, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_ROLLING_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_BRUSH_MARK, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_BRUSH_EGG, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_STIR_EGG, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_OVEN_FERMENT, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_OVEN_BAKE, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_CUT_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_ADD_CUT_METRIAL, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_ADD_HERB, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_CUT_PIZZA, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_BOUNDING_BOX, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_CHECKOUT, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::NONE_COIN, nullptr},
+    // the delivery game
+    {WINDOW_ID_EXPRESS, AdPanel::HIDDEN, PopAd::NONE, Banner::HIDE, Info::SHOW, Menu::NONE, nullptr},
 };
 
-// The main forms the game ships with; the subsystems still to come (the
-// kitchen, the avatar screen, the delivery game) add their lines here.
-std::map<int, GameScene::FormBuilder> shippedBuilders() {
-    return {
-        {WINDOW_ID_WASH_WINDOW, [] { return static_cast<Form*>(WashWindowForm::createInst()); }},
-        {WINDOW_ID_CLEAN_UP_DESK, [] { return static_cast<Form*>(CleanUpDeskForm::createInst()); }},
-        {WINDOW_ID_CLEAN_WASH, [] { return static_cast<Form*>(CleanWashForm::createInst()); }},
-        {WINDOW_ID_WASH_DISH, [] { return static_cast<Form*>(WashDishForm::createInst()); }},
-        {WINDOW_ID_AVATAR, [] { return static_cast<Form*>(ActorAvatarForm::create()); }},
-    };
-}
-
-std::map<int, GameScene::FormBuilder>& builders() {
-    static std::map<int, GameScene::FormBuilder> table = shippedBuilders();
+// Builders put in by tests, by window id; they win over the table's.
+std::map<int, GameScene::FormBuilder>& overrides() {
+    static std::map<int, GameScene::FormBuilder> table;
     return table;
 }
 
-GameScene::FormBuilder builderFor(int id) {
-    auto it = builders().find(id);
-    return it == builders().end() ? nullptr : it->second;
+// An empty override stands for a form that is not in the game.
+GameScene::FormBuilder builderFor(const MainFormRow& row) {
+    auto it = overrides().find(row.id);
+    if (it != overrides().end()) return it->second;
+    if (row.build) return row.build;
+    return nullptr;
 }
 
 // Adds one of the scene's own forms; one whose init failed (null) is
@@ -135,13 +142,10 @@ const MainFormRow* GameScene::mainFormRow(int id) {
 }
 
 void GameScene::setMainFormBuilder(int id, FormBuilder builder) {
-    if (builder)
-        builders()[id] = std::move(builder);
-    else
-        builders().erase(id);
+    if (mainFormRow(id)) overrides()[id] = std::move(builder);
 }
 
-void GameScene::resetMainFormBuilders() { builders() = shippedBuilders(); }
+void GameScene::resetMainFormBuilders() { overrides().clear(); }
 
 // ---------------------------------------------------------------- dispatch
 
@@ -198,8 +202,8 @@ void GameScene::finishLoading() {
     Form* form = nullptr;
     if (_currentId == WINDOW_ID_HALL) {
         form = _hallForm.get();
-        if (!form) STAGE_LOG_ERROR(kTag, "window 5: there is no hall to show");
-    } else if (FormBuilder build = builderFor(_currentId)) {
+        if (!form) STAGE_LOG_ERROR(kTag, "window %d: there is no hall to show", WINDOW_ID_HALL);
+    } else if (FormBuilder build = builderFor(*row)) {
         form = build();
         if (!form) STAGE_LOG_ERROR(kTag, "window %d: its form failed to initialise; no main form", _currentId);
     } else {
@@ -239,7 +243,7 @@ void GameScene::applyRow(const MainFormRow& row, bool formShown) {
             case AdPanel::KEEP:
                 break;
         }
-        if (row.info)
+        if (row.info == Info::SHOW)
             nav->showInfos();
         else
             nav->hideInfos();
@@ -260,9 +264,9 @@ void GameScene::applyRow(const MainFormRow& row, bool formShown) {
         }
         nav->hideNext();
     }
-    _bInterstitial = row.interstitial;
+    _bInterstitial = row.popAd == PopAd::SHOW;
     if (_bInterstitial) _currentNode->showPopAD();
-    if (row.banner)
+    if (row.banner == Banner::SHOW)
         (nav ? static_cast<Form*>(nav) : _currentNode.get())->showBanner();
     else
         MavSDK::hideBannerAD();

@@ -10,7 +10,7 @@
 // is taken away with cleanup, the hall comes back at once (id 5), any other
 // form after a one-second loading bar (GameSceneLoadingForm), when
 // finishLoading() builds it and sets the bar's mode, the mini-game panel,
-// the interstitial and the banner for the id (see mainFormRow).
+// the interstitial and the banner for the id (see MainFormRow).
 //
 // Refused ids change nothing: -1 silently; any id without a row in the
 // table (negative, above 76, 30 which would loop for ever, 45, ...) with
@@ -27,6 +27,7 @@
 #include <functional>
 #include <string>
 
+#include "GUI/WindowId.h"
 #include "stage/base/Ref.h"
 #include "stage/scene/Scene.h"
 
@@ -35,17 +36,38 @@ class HallForm;
 class NavMenuForm;
 class UIGuideForm;
 
-// What the day scene sets up for one main form.
+// What the day scene sets up for one main form: one row per window id that
+// may be the main form, in id order (GameScene.cpp). A row without a builder
+// is a form not in the game yet: asking for it shows the bar's game menu.
 struct MainFormRow {
-    enum class AdPanel { KEEP, HOME, SECOND, HIDDEN };  // showAdPanelWith(0) / (1) / hideAdPanel
-    enum class Menu { HALL, GAME, NONE, NONE_COIN };    // NONE_COIN: none, then the coin board
-    int id;
+    // The bar's ad panel: left as it is, home slot (showAdPanelWith(0)),
+    // second slot (showAdPanelWith(1)), hidden.
+    enum class AdPanel { KEEP, HOME, SECOND, HIDDEN };
+    // An interstitial ad when the form is shown.
+    enum class PopAd { NONE, SHOW };
+    // The banner ad while the form is shown.
+    enum class Banner { HIDE, SHOW };
+    // The bar's level and coin panel.
+    enum class Info { HIDE, SHOW };
+    // The bar's buttons. NONE_COIN: none, then the coin board.
+    enum class Menu { HALL, GAME, NONE, NONE_COIN };
+    // Returns a constructed and initialised form (autoreleased), or null.
+    using Builder = Form* (*)();
+
+    WINDOW_ID id;
     AdPanel adPanel;
-    bool interstitial;
-    bool banner;
-    bool info;
+    PopAd popAd;
+    Banner banner;
+    Info info;
     Menu menu;
+    Builder build;  // null: not in the game yet (the hall is the scene's own)
 };
+
+// The builder of a main form of class T (T::createInst()).
+template <class T>
+Form* buildMainForm() {
+    return T::createInst();
+}
 
 class GameScene : public stage::Scene {
 public:
@@ -90,12 +112,12 @@ public:
     // The table row of an id, or null when the id has none.
     static const MainFormRow* mainFormRow(int id);
 
-    // Builders of the main forms by window id (the hall is the scene's own).
-    // A builder returns a constructed and initialised form (autoreleased) or
-    // null. Later subsystems add theirs here; tests put stand-ins in.
+    // Replaces the builder of a row's form (tests put stand-ins in); an
+    // empty builder stands for a form not in the game. Ids without a row
+    // are ignored.
     using FormBuilder = std::function<Form*()>;
     static void setMainFormBuilder(int id, FormBuilder builder);
-    // Back to the builders the game ships with.
+    // Back to the builders of the table.
     static void resetMainFormBuilders();
 
 private:

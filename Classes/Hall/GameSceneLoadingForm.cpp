@@ -52,7 +52,7 @@ void GameSceneLoadingForm::createUI() {
         addChild(_root, 1);
         tools->layoutScale(ui::seekWidgetByName(_root, "Img_Bg"));
         panel = ui::seekWidgetByName(_root, "Img_Bg_Loading");
-        tools->autoLayoutNode(panel, {5, 0});
+        tools->autoLayoutNode(panel, {LayoutCode::CENTER});
         _loadingBar = dynamic_cast<ui::LoadingBar*>(panel ? ui::seekWidgetByName(panel, "Loadbar_Loading") : nullptr);
         _marker = _loadingBar ? ui::seekWidgetByName(_loadingBar, "Img_Current_Percent") : nullptr;
     } else {

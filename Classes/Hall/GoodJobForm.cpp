@@ -13,6 +13,7 @@
 #include "Platform/MavSDK.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
+#include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
 #include "stage/input/NotificationCenter.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr const char* kTag = "goodjob";
 constexpr float kOpenStep = 0.1f;
 constexpr float kOpenOvershoot = 1.05f;
-constexpr int kLayoutCentre = 5;
 
 }  // namespace
 
@@ -100,7 +100,7 @@ void GoodJobForm::createUI() {
 
     GTools* tools = GTools::getInstance();
     if (Widget* box = ui::Helper::seekWidgetByName(_root, "Img_Center")) {
-        tools->autoLayoutNode(box, {kLayoutCentre, 0});
+        tools->autoLayoutNode(box, {LayoutCode::CENTER});
         box->setScale(0.0f);
         box->runAction(
             Sequence::create(ScaleTo::create(kOpenStep, kOpenOvershoot), ScaleTo::create(kOpenStep, 1.0f)));
@@ -155,7 +155,7 @@ void GoodJobForm::afterClose() {
         SaveManage* save = SaveManage::getInstance();
         save->setIntSave(SAVE_ID_INT_STAR_TOTAL, save->getIntSave(SAVE_ID_INT_STAR_TOTAL, 0) + _stars);
     }
-    NotificationCenter::getInstance()->postNotification(kNotifyRoleInfos);
+    NotificationCenter::getInstance()->postNotification(notify::kRoleInfos);
     GameScene* day = GameScene::running();
     if (NavMenuForm* nav = day ? day->getNavForm() : nullptr) {
         const Size design = Director::getInstance()->getWinSize();
@@ -178,7 +178,7 @@ std::function<void()> GoodJobForm::prepareTaskContinuation() {
             day->showWinForm(WINDOW_ID_HALL);
         else
             STAGE_LOG_WARN(kTag, "no day scene to show the hall on");
-        NotificationCenter::getInstance()->postNotification(kNotifyPrepareTask);
+        NotificationCenter::getInstance()->postNotification(notify::kFinishPrepareTask);
     };
 }
 

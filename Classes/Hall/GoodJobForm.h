@@ -31,8 +31,6 @@ class GoodJobForm : public Form {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_GoodJob.csb";
     static constexpr int kRewardStars = 3;
-    static constexpr const char* kNotifyPrepareTask = "ENotify_FinishPrepareTask";
-    static constexpr const char* kNotifyRoleInfos = "ENotify_RoleInfos";
 
     GoodJobForm();
     ~GoodJobForm() override;

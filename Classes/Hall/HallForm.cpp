@@ -29,6 +29,7 @@
 #include "Role/RoleArmature.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
+#include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
 #include "stage/anim/SkeletonAnimation.h"
 #include "stage/base/Log.h"
@@ -68,23 +69,23 @@ const char* const HallForm::kStationNames[kStationCount] = {"Panel_Bar",    "Pan
 HallForm* HallForm::create() { return createAuto<HallForm>(); }
 
 HallForm::HallForm() : Form(WINDOW_ID_HALL) {
-    notices()->addObserver(this, [this](Ref* o) { openDoorNotify(o); }, kNotifyOpenDoor);
-    notices()->addObserver(this, [this](Ref* o) { closeDoorNotify(o); }, kNotifyCloseDoor);
-    notices()->addObserver(this, [this](Ref* o) { finishJob(o); }, kNotifyFinishJob);
-    notices()->addObserver(this, [this](Ref* o) { denyJob(o); }, kNotifyDenyJob);
-    notices()->addObserver(this, [this](Ref* o) { finishPreparedTask(o); }, kNotifyFinishPrepareTask);
-    notices()->addObserver(this, [this](Ref* o) { refreshDecoration(o); }, kNotifyRefreshDecoration);
-    notices()->addObserver(this, [this](Ref* o) { showGuide(o); }, kNotifyShowRoleGuid);
+    notices()->addObserver(this, [this](Ref* o) { openDoorNotify(o); }, notify::kOpenDoor);
+    notices()->addObserver(this, [this](Ref* o) { closeDoorNotify(o); }, notify::kCloseDoor);
+    notices()->addObserver(this, [this](Ref* o) { finishJob(o); }, notify::kFinishJob);
+    notices()->addObserver(this, [this](Ref* o) { denyJob(o); }, notify::kDenyJob);
+    notices()->addObserver(this, [this](Ref* o) { finishPreparedTask(o); }, notify::kFinishPrepareTask);
+    notices()->addObserver(this, [this](Ref* o) { refreshDecoration(o); }, notify::kRefreshDecoration);
+    notices()->addObserver(this, [this](Ref* o) { showGuide(o); }, notify::kShowRoleGuid);
 }
 
 HallForm::~HallForm() {
-    notices()->removeObserver(this, kNotifyOpenDoor);
-    notices()->removeObserver(this, kNotifyCloseDoor);
-    notices()->removeObserver(this, kNotifyFinishJob);
-    notices()->removeObserver(this, kNotifyDenyJob);
-    notices()->removeObserver(this, kNotifyFinishPrepareTask);
-    notices()->removeObserver(this, kNotifyRefreshDecoration);
-    notices()->removeObserver(this, kNotifyShowRoleGuid);
+    notices()->removeObserver(this, notify::kOpenDoor);
+    notices()->removeObserver(this, notify::kCloseDoor);
+    notices()->removeObserver(this, notify::kFinishJob);
+    notices()->removeObserver(this, notify::kDenyJob);
+    notices()->removeObserver(this, notify::kFinishPrepareTask);
+    notices()->removeObserver(this, notify::kRefreshDecoration);
+    notices()->removeObserver(this, notify::kShowRoleGuid);
     // The order in progress must not keep pointing at a customer of this hall.
     Player* player = Player::getInstance();
     if (player->_currentRole && isCustomer(player->_currentRole)) player->_currentRole = nullptr;

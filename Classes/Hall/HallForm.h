@@ -68,14 +68,6 @@ public:
     static constexpr const char* kTipsAnimation = "animation";
     static constexpr const char* kStarEffect = "particle/effect_wancheng_star.plist";
 
-    static constexpr const char* kNotifyOpenDoor = "ENotify_OpenDoor";
-    static constexpr const char* kNotifyCloseDoor = "ENotify_CloseDoor";
-    static constexpr const char* kNotifyFinishJob = "ENotify_FinishJob";
-    static constexpr const char* kNotifyDenyJob = "ENotify_denyJob";
-    static constexpr const char* kNotifyFinishPrepareTask = "ENotify_FinishPrepareTask";
-    static constexpr const char* kNotifyRefreshDecoration = "ENotify_Refresh_Decoration";
-    static constexpr const char* kNotifyShowRoleGuid = "ENotify_ShowRoleGuid";
-
     // Default decorations (BoundingBox ids) and the lowest ids saved ones may take.
     static constexpr int kDefaultWallId = 101;
     static constexpr int kDefaultFloorId = 81;

@@ -10,6 +10,7 @@
 #include "Role/RoleArmature.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
+#include "Utils/Notifications.h"
 #include "stage/anim/SkeletonAnimation.h"
 #include "stage/base/Log.h"
 #include "stage/input/NotificationCenter.h"
@@ -38,12 +39,12 @@ Scene* HomeForm::scene() {
 HomeForm* HomeForm::create() { return createAuto<HomeForm>(); }
 
 HomeForm::HomeForm() : Form(WINDOW_ID_HOME) {
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { openHomeDoor(o); }, kNotifyOpenDoor);
+    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { openHomeDoor(o); }, notify::kOpenHomeDoor);
 }
 
 HomeForm::~HomeForm() {
     ResourceManager::getInstance()->delayClearMemory();
-    NotificationCenter::getInstance()->removeObserver(this, kNotifyOpenDoor);
+    NotificationCenter::getInstance()->removeObserver(this, notify::kOpenHomeDoor);
 }
 
 bool HomeForm::init() {
@@ -84,15 +85,15 @@ void HomeForm::createUI() {
     if (_btnSoundOff)
         _btnSoundOff->addTouchEventListener([this](Ref* s, TouchType t) { onClickSoundOffCallback(s, t); });
     refreshSoundButtons();
-    tools->autoLayoutNode(_btnSoundOn, {1, 4, 0});
-    tools->autoLayoutNode(_btnSoundOff, {1, 4, 0});
+    tools->autoLayoutNode(_btnSoundOn, {LayoutCode::TOP, LayoutCode::RIGHT});
+    tools->autoLayoutNode(_btnSoundOff, {LayoutCode::TOP, LayoutCode::RIGHT});
 
     _btnParent = ui::seekWidgetByName(root, "Btn_Parent");
     _loginReward = ui::seekWidgetByName(root, "Img_LoginReward");
     if (_loginReward) {
         _loginReward->setTouchEnabled(true);
         _loginReward->addTouchEventListener([this](Ref* s, TouchType t) { onClickLoginRewardCallback(s, t); });
-        tools->autoLayoutNode(_loginReward, {1, 0});
+        tools->autoLayoutNode(_loginReward, {LayoutCode::TOP});
         _redDot = ui::seekWidgetByName(_loginReward, "Img_RedDot");
     }
     if (ItemList::getInstance()->isLoginRewardAvailable()) {
@@ -105,7 +106,7 @@ void HomeForm::createUI() {
     _miniGame = ui::seekWidgetByName(root, "Img_MiniGame");
     if (_miniGame) {
         _miniGame->addTouchEventListener([this](Ref* s, TouchType t) { onClickMiniGameCallback(s, t); });
-        tools->autoLayoutNode(_miniGame, {15, 0});
+        tools->autoLayoutNode(_miniGame, {LayoutCode::SCALE_POSITION});
     }
     if (_btnParent)
         _btnParent->addTouchEventListener([this](Ref* s, TouchType t) { onClickToParenetsCallback(s, t); });
@@ -127,7 +128,7 @@ void HomeForm::createUI() {
     _startPanel = ui::seekWidgetByName(root, "Panel_2");
     if (_startPanel) {
         _startPanel->addTouchEventListener([this](Ref* s, TouchType t) { onClickStartCallback(s, t); });
-        tools->autoLayoutNode(_startPanel, {6, 0});
+        tools->autoLayoutNode(_startPanel, {LayoutCode::CENTER_X});
         _startSkeleton = addSkeleton("start", 5, "start_chuxian", false, "start_xunhuan");
         _startSkeleton->setPosition(_startPanel->getPosition());
         // The layout keeps it off: the first seconds belong to the animations.
@@ -172,7 +173,7 @@ void HomeForm::createRole(int index) {
     const float d = static_cast<float>(tools->random(100, 50));
     const float e = static_cast<float>(tools->random(W + 100, 50));
     const Vec2 left(-d, y), mid(W / 2.0f, y), right(e, y);
-    auto passDoor = [] { NotificationCenter::getInstance()->postNotification(kNotifyOpenDoor); };
+    auto passDoor = [] { NotificationCenter::getInstance()->postNotification(notify::kOpenHomeDoor); };
     if (tools->random(0, 2) == 0)
         walker->moveStart(left, mid, right, true, passDoor);
     else

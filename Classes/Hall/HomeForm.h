@@ -24,7 +24,6 @@ class SkeletonAnimation;
 class HomeForm : public Form {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Home.csb";
-    static constexpr const char* kNotifyOpenDoor = "ENotify_OpenHomeDoor";
     static constexpr int kRoleCount = 6;
     static constexpr float kRoleScale = 0.6f;
     static constexpr float kFirstRoleDelay = 1.0f;

@@ -48,7 +48,7 @@ void LoadingForm::createUI() {
         addChild(_root, 1);
         tools->layoutScale(ui::seekWidgetByName(_root, "Img_Bg"));
         ui::Widget* panel = ui::seekWidgetByName(_root, "Img_Bg_Loading");
-        tools->autoLayoutNode(panel, {5, 0});
+        tools->autoLayoutNode(panel, {LayoutCode::CENTER});
         _loadingBar = dynamic_cast<ui::LoadingBar*>(panel ? ui::seekWidgetByName(panel, "Loadbar_Loading") : nullptr);
         _marker = _loadingBar ? ui::seekWidgetByName(_loadingBar, "Img_Current_Percent") : nullptr;
     } else {

@@ -14,6 +14,7 @@
 #include "Role/RoleArmature.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
+#include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
 #include "stage/input/NotificationCenter.h"
@@ -29,8 +30,6 @@ using stage::ui::Widget;
 namespace {
 
 constexpr const char* kTag = "ordercard";
-constexpr const char* kNotifyShowRoleGuid = "ENotify_ShowRoleGuid";
-constexpr const char* kNotifyDenyJob = "ENotify_denyJob";
 
 GameScene* dayScene() { return GameScene::running(); }
 
@@ -79,7 +78,7 @@ void MetrialListForm::createUI() {
     if (Widget* center = ui::Helper::seekWidgetByName(_root, "Img_Center")) {
         center->setCascadeOpacityEnabled(false);
         center->setOpacity(0);
-        GTools::getInstance()->autoLayoutNode(center, {5, 0});
+        GTools::getInstance()->autoLayoutNode(center, {LayoutCode::CENTER});
         popup::popIn(center);
     }
 
@@ -106,7 +105,7 @@ void MetrialListForm::createUI() {
         const char* name;
         const char* notice;
     };
-    for (const Plain& b : {Plain{"Btn_Close", kNotifyShowRoleGuid}, Plain{"Btn_Leave", kNotifyDenyJob}}) {
+    for (const Plain& b : {Plain{"Btn_Close", notify::kShowRoleGuid}, Plain{"Btn_Leave", notify::kDenyJob}}) {
         Widget* button = ui::Helper::seekWidgetByName(_root, b.name);
         if (!button) continue;
         button->setTouchEnabled(true);

@@ -19,6 +19,7 @@
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
 #include "Utils/MavUtils.h"
+#include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
 #include "stage/anim/SkeletonAnimation.h"
 #include "stage/base/Clock.h"
@@ -55,10 +56,6 @@ constexpr float kGiftDelay = 0.1f;
 constexpr float kFlightPlaceholder = 40.0f;
 constexpr RES_SOUND_ID kSoundCapture = 53;
 constexpr RES_SOUND_ID kSoundArrival = 503;
-constexpr const char* kNotifyRefreshCoin = "ENotify_RefreshCoin";
-constexpr const char* kNotifyCapturePhoto = "ENotify_CapturePhoto";
-constexpr const char* kNotifyRoleInfos = "ENotify_RoleInfos";
-constexpr const char* kNotifyDialogTip = "ENotify_Dialog_Tip";
 
 using TouchType = Widget::TouchEventType;
 
@@ -116,18 +113,18 @@ void askDialog(int msgId, std::function<void()> onYes) {
 NavMenuForm::NavMenuForm() : Form(WINDOW_ID_NAV_MENU) {
     _bBackKeyEnabled = false;
     auto* nc = NotificationCenter::getInstance();
-    nc->addObserver(this, [this](Ref* o) { goBackFrom(o); }, kNotifyGoBackMenu);
-    nc->addObserver(this, [this](Ref* o) { refresh(o); }, kNotifyRefreshCoin);
-    nc->addObserver(this, [this](Ref* o) { showCaptureForm(o); }, kNotifyCapturePhoto);
-    nc->addObserver(this, [this](Ref* o) { refreshRoleInfos(o); }, kNotifyRoleInfos);
-    nc->addObserver(this, [this](Ref* o) { showTipDialog(o); }, kNotifyDialogTip);
+    nc->addObserver(this, [this](Ref* o) { goBackFrom(o); }, notify::kGoBackMenu);
+    nc->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kRefreshCoin);
+    nc->addObserver(this, [this](Ref* o) { showCaptureForm(o); }, notify::kCapturePhoto);
+    nc->addObserver(this, [this](Ref* o) { refreshRoleInfos(o); }, notify::kRoleInfos);
+    nc->addObserver(this, [this](Ref* o) { showTipDialog(o); }, notify::kDialogTip);
     addVideoListener();
 }
 
 NavMenuForm::~NavMenuForm() {
     auto* nc = NotificationCenter::getInstance();
-    for (const char* name : {kNotifyGoBackMenu, kNotifyRefreshCoin, kNotifyCapturePhoto, kNotifyRoleInfos,
-                             kNotifyDialogTip})
+    for (const char* name : {notify::kGoBackMenu, notify::kRefreshCoin, notify::kCapturePhoto, notify::kRoleInfos,
+                             notify::kDialogTip})
         nc->removeObserver(this, name);
     removeVideoListener();
     if (_touchListener && Director::hasInstance())
@@ -214,8 +211,8 @@ void NavMenuForm::createUI() {
 
     GTools* tools = GTools::getInstance();
     for (Widget* w : {_info, _btnNext, _adPos2})
-        if (w) tools->autoLayoutNode(w, {4, 0});
-    if (_coinBoard) tools->autoLayoutNode(_coinBoard, {4, 1, 0});
+        if (w) tools->autoLayoutNode(w, {LayoutCode::RIGHT});
+    if (_coinBoard) tools->autoLayoutNode(_coinBoard, {LayoutCode::RIGHT, LayoutCode::TOP});
     // Btn_Back sits in the top row beside Btn_Hall, so it follows the top edge too.
     for (Widget* w : {_btnOpen, _btnClose, _btnHome, _btnCapture, _btnDecorate, _btnSoundOn, _btnSoundOff, _btnHall,
                       _btnBack})
@@ -422,46 +419,35 @@ void NavMenuForm::onNextPressed() {
     }
 }
 
+namespace {
+// The making steps in the order the Next button walks them.
+constexpr WINDOW_ID kStepChain[] = {
+    WINDOW_ID_GET_METRIAL,   WINDOW_ID_ADD_BASE_METRIAL, WINDOW_ID_STIR_BASE_METRIAL, WINDOW_ID_KNEAD_METRIAL,
+    WINDOW_ID_ROLLING_METRIAL, WINDOW_ID_BRUSH_MARK,     WINDOW_ID_STIR_EGG,          WINDOW_ID_BRUSH_EGG,
+    WINDOW_ID_OVEN_FERMENT,  WINDOW_ID_CUT_METRIAL,      WINDOW_ID_ADD_CUT_METRIAL,   WINDOW_ID_OVEN_BAKE,
+    WINDOW_ID_ADD_HERB,      WINDOW_ID_CUT_PIZZA,        WINDOW_ID_BOUNDING_BOX,
+};
+constexpr int kStepCount = static_cast<int>(std::size(kStepChain));
+
+int chainIndexOf(int id) {
+    for (int i = 0; i < kStepCount; ++i)
+        if (kStepChain[i] == id) return i;
+    return -1;
+}
+}  // namespace
+
 int NavMenuForm::nextStepOf(int current) {
-    switch (current) {
-        case 46: return 47;
-        case 47: return 48;
-        case 48: return 49;
-        case 49: return 50;
-        case 50: return 51;
-        case 51: return 53;
-        case 53: return 52;
-        case 52: return 54;
-        case 54: return 56;
-        case 56: return 57;
-        case 57: return 55;
-        case 55: return 58;
-        case 58: return 59;
-        case 59: return 60;
-        default: return -1;
-    }
+    const int i = chainIndexOf(current);
+    // The boxing step has no Next of its own: its form decides.
+    return i >= 0 && i + 1 < kStepCount ? kStepChain[i + 1] : WINDOW_ID_NONE;
 }
 
 int NavMenuForm::previousStepOf(int current) {
-    switch (current) {
-        case 46: return WINDOW_ID_HALL;
-        case 47: return 46;
-        case 48: return 47;
-        case 49: return 48;
-        case 50: return 49;
-        case 51: return 50;
-        case 53: return 51;
-        case 52: return 53;
-        case 54: return 52;
-        case 56: return 54;
-        case 57: return 56;
-        case 55: return 57;
-        case 58: return 55;
-        case 59: return 58;
-        // The delivery game follows the boxing step.
-        case WINDOW_ID_EXPRESS: return 60;
-        default: return -1;
-    }
+    // The delivery game follows the boxing step.
+    if (current == WINDOW_ID_EXPRESS) return WINDOW_ID_BOUNDING_BOX;
+    const int i = chainIndexOf(current);
+    if (i < 0 || current == WINDOW_ID_BOUNDING_BOX) return WINDOW_ID_NONE;
+    return i == 0 ? WINDOW_ID_HALL : kStepChain[i - 1];
 }
 
 void NavMenuForm::onClickNext(Ref*) {
@@ -476,7 +462,7 @@ void NavMenuForm::goBackFrom(Ref*) {
     const int cur = currentForm();
     if (cur == WINDOW_ID_HALL) {
         askDialog(kMsgLeaveToHome, [this] { onGameExitHallCallback(); });
-    } else if ((cur >= 46 && cur <= 59) || cur == WINDOW_ID_EXPRESS) {
+    } else if ((isMakingStep(cur) && cur != WINDOW_ID_BOUNDING_BOX) || cur == WINDOW_ID_EXPRESS) {
         askDialog(kMsgStepBack, [this] { onGameLastStepCallback(); });
     } else if (cur == WINDOW_ID_AVATAR) {
         showWin(WINDOW_ID_HALL);
@@ -735,7 +721,7 @@ int NavMenuForm::musicAfterMiniGame(int currentForm) {
 void NavMenuForm::startMiniGame() {
     playMiniGame(false, [] {
         SoundManage::getInstance()->playMusic(musicAfterMiniGame(currentForm()));
-        NotificationCenter::getInstance()->postNotification(kNotifyRestoreAfterMiniGame);
+        NotificationCenter::getInstance()->postNotification(notify::kRestoreAfterMiniGame);
     });
 }
 

@@ -50,7 +50,6 @@ public:
     static constexpr const char* kInviteAppear = "xiaoyouxi_chuxian";
     static constexpr const char* kInviteStand = "xiaoyouxi_stand";
     static constexpr const char* kInviteReadyEvent = "event";
-    static constexpr const char* kNotifyRestoreAfterMiniGame = "Enum_Restore_AfterMiniGame";
     static constexpr const char* kGiftVideoKey = "Video_Reward2";
     // Seconds between two invitations, and the grid the check runs on.
     static constexpr int kInviteInterval = 40;

@@ -39,7 +39,7 @@ void NightSceneForm::createUI() {
         if (Node* centre = ui::seekNodeByName(_root, "Img_Center")) {
             centre->setCascadeOpacityEnabled(false);
             centre->setOpacity(0);
-            tools->autoLayoutNode(centre, {5, 0});
+            tools->autoLayoutNode(centre, {LayoutCode::CENTER});
         }
         ui::seekWidgetByName(_root, "Panel_Board");
     } else {

@@ -73,7 +73,7 @@ void OverallRatingForm::createUI() {
     if (window.width > 0 && window.height > 0) _root->setContentSize(window);
 
     if (Widget* center = ui::Helper::seekWidgetByName(_root, "Img_Center")) {
-        GTools::getInstance()->autoLayoutNode(center, {5, 0});
+        GTools::getInstance()->autoLayoutNode(center, {LayoutCode::CENTER});
         popup::popIn(center);
     }
 

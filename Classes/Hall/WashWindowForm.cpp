@@ -27,7 +27,6 @@ using stage::ui::Widget;
 namespace {
 
 constexpr const char* kTag = "washwindow";
-constexpr int kWindowLayoutCode = 8;  // centred horizontally, then kept at its distance from the top
 
 UIGuideForm* guide() { return UIGuideForm::current(); }
 
@@ -99,7 +98,7 @@ bool WashWindowForm::createUI() {
 
     tools->layoutScale(ui::Helper::seekWidgetByName(_root, "Img_Bg"));
     if (Widget* window = ui::Helper::seekWidgetByName(_root, "Img_Window"))
-        tools->autoLayoutNode(window, {kWindowLayoutCode, 0});
+        tools->autoLayoutNode(window, {LayoutCode::CENTER_X_TOP});
     _panelBlots = ui::Helper::seekWidgetByName(_root, "Panel_Blots");
     _detergent = ui::Helper::seekWidgetByName(_root, "Img_Detergent");
     _rag = ui::Helper::seekWidgetByName(_root, "Img_Rag");

@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "GameLayout.h"
-#include "stage/app/Host.h"
+#include "Platform/Host.h"
+#include "Utils/Notifications.h"
 #include "stage/base/Clock.h"
 #include "stage/base/Log.h"
 #include "stage/base/String.h"
@@ -21,7 +22,6 @@ using namespace stage;
 namespace {
 
 constexpr const char* kTag = "MavSDK";
-constexpr const char* kWatchedNotice = "ENotify_Finish_WatchVideo";
 constexpr const char* kAddLayerKey = "add_white_rectangle_key";
 constexpr const char* kRetryKey = "delayShowBg";
 constexpr const char* kVideoResultKey = "videoResult";
@@ -244,7 +244,7 @@ void MavSDK::watchVideoComplete(int result, const std::string& key) {
 
 void MavSDK::videoResultCall(const char* key, int failed) {
     if (failed == 0) {
-        NotificationCenter::getInstance()->postNotification(kWatchedNotice, stage::String::create(key ? key : ""));
+        NotificationCenter::getInstance()->postNotification(notify::kWatchVideo, stage::String::create(key ? key : ""));
         return;
     }
     Director::getInstance()->getScheduler()->schedule(

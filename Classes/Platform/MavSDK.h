@@ -1,8 +1,8 @@
 #pragma once
 // The game's only door to the host activity.
 //
-// Every host call goes through the current stage::Host; a method the host
-// lacks answers its fixed fallback (see stage/app/Host.h). The calls are
+// Every host call goes through the current Host; a method the host
+// lacks answers its fixed fallback (see Platform/Host.h). The calls are
 // static, so both `MavSDK::hideBannerAD()` and
 // `MavSDK::getInstance()->hideBannerAD()` work.
 //

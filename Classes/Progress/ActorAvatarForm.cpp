@@ -53,11 +53,11 @@ Widget* childIn(Node* parent, const std::string& name) {
 ActorAvatarForm* ActorAvatarForm::create() { return createAuto<ActorAvatarForm>(); }
 
 ActorAvatarForm::ActorAvatarForm() : Form(WINDOW_ID_AVATAR) {
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, popup::kNotifyUnlockItem);
+    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
 }
 
 ActorAvatarForm::~ActorAvatarForm() {
-    NotificationCenter::getInstance()->removeObserver(this, popup::kNotifyUnlockItem);
+    NotificationCenter::getInstance()->removeObserver(this, notify::kUnlockItem);
     ResourceManager::getInstance()->delayClearMemory();
 }
 
@@ -321,7 +321,7 @@ void ActorAvatarForm::onTouchCaptureCallback(Ref* sender, TouchType type) {
         delayEnableWidget(button, kButtonLock);
         playEffect(kSoundCapture);
         delayExecute(this, kCaptureDelay,
-                     [] { NotificationCenter::getInstance()->postNotification(progress::kNotifyCapturePhoto); });
+                     [] { NotificationCenter::getInstance()->postNotification(notify::kCapturePhoto); });
         runAction(Sequence::create(DelayTime::create(kButtonsBack), CallFunc::create([this] {
                                        setButtonVisible(true);
                                        if (_bBoardOpen)

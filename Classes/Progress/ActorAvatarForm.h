@@ -30,6 +30,8 @@ public:
     static constexpr int kSoundCapture = 53;
 
     static ActorAvatarForm* create();
+    // The day scene's builder.
+    static ActorAvatarForm* createInst() { return create(); }
     ActorAvatarForm();
     ~ActorAvatarForm() override;
     bool init() override;

@@ -37,11 +37,11 @@ void playTap() { SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON); }
 DecorationShopForm* DecorationShopForm::create() { return createAuto<DecorationShopForm>(); }
 
 DecorationShopForm::DecorationShopForm() : LayoutPopup(WINDOW_ID_DECORATION_SHOP, kTag) {
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, popup::kNotifyUnlockItem);
+    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
 }
 
 DecorationShopForm::~DecorationShopForm() {
-    NotificationCenter::getInstance()->removeObserver(this, popup::kNotifyUnlockItem);
+    NotificationCenter::getInstance()->removeObserver(this, notify::kUnlockItem);
 }
 
 void DecorationShopForm::createUI() {
@@ -141,7 +141,7 @@ void DecorationShopForm::onClickedBounding(int id) {
         save->setIntSave(SAVE_ID_INT_DECORATE_WALL_ID, id);
     else
         return;
-    NotificationCenter::getInstance()->postNotification(progress::kNotifyRefreshDecoration);
+    NotificationCenter::getInstance()->postNotification(notify::kRefreshDecoration);
 }
 
 void DecorationShopForm::refresh(Ref*) {

@@ -174,8 +174,8 @@ void LoginRewardForm::onClaim() {
         picture, ui::TextureResType::LOCAL, kPopupScale,
         [](Ref*) {
             auto* nc = NotificationCenter::getInstance();
-            nc->postNotification(popup::kNotifyRefreshCoin);
-            nc->postNotification(popup::kNotifyUnlockItem);
+            nc->postNotification(notify::kRefreshCoin);
+            nc->postNotification(notify::kUnlockItem);
         },
         day->Number);
     if (got) got->show();

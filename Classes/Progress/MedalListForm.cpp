@@ -203,7 +203,7 @@ void MedalListForm::onCardClicked(Widget* tile) {
     if (!card || cardLocked(card)) return;
     SaveManage::getInstance()->setIntSave(SAVE_ID_INT_ROLE_ICON_ID, card->ID);
     updateSelection();
-    NotificationCenter::getInstance()->postNotification(progress::kNotifyRoleInfos);
+    NotificationCenter::getInstance()->postNotification(notify::kRoleInfos);
 }
 
 void MedalListForm::onClose(Widget* button, Widget::TouchEventType type) {

@@ -193,7 +193,7 @@ void PhotoForm::onGiftEvent() {
     store->setBoolForKey(SAVE_KEY_CAPTURE_REWARD, true);
     progress::addCoins(reward);
     store->flush();
-    NotificationCenter::getInstance()->postNotification(popup::kNotifyRefreshCoin);
+    NotificationCenter::getInstance()->postNotification(notify::kRefreshCoin);
 
     Node* gain = Node::create();
     gain->setCascadeOpacityEnabled(true);

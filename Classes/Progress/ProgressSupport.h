@@ -1,13 +1,13 @@
 #pragma once
-// Small pieces the progression popups share: the notifications they post,
-// the two-step button (squash and tap sound on press; on release the touch
-// is off for 0.5 s and the action runs 0.2 s later), the engine's grey for
-// taken or disabled things, texts on any text widget, and the gift box
-// skeleton.
+// Small pieces the progression popups share: the two-step button (squash
+// and tap sound on press; on release the touch is off for 0.5 s and the
+// action runs 0.2 s later), the engine's grey for taken or disabled things,
+// texts on any text widget, coins, and the gift box skeleton.
 #include <functional>
 #include <string>
 
 #include "GUI/Form.h"
+#include "Utils/Notifications.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
@@ -15,10 +15,6 @@ class SkeletonAnimation;
 }
 
 namespace progress {
-
-inline constexpr const char* kNotifyRoleInfos = "ENotify_RoleInfos";
-inline constexpr const char* kNotifyRefreshDecoration = "ENotify_Refresh_Decoration";
-inline constexpr const char* kNotifyCapturePhoto = "ENotify_CapturePhoto";
 
 inline constexpr const char* kGiftSkeleton = "skeleton/baohe/baohe.json";
 inline constexpr const char* kGiftAtlas = "skeleton/baohe/baohe.atlas";

@@ -111,7 +111,7 @@ void VideoGetGiftForm::showReward(int index, bool pay) {
     _amounts[static_cast<size_t>(index)] = amount;
     if (pay) {
         progress::addCoins(amount);
-        NotificationCenter::getInstance()->postNotification(popup::kNotifyRefreshCoin);
+        NotificationCenter::getInstance()->postNotification(notify::kRefreshCoin);
     }
     if (!_template) return;
     Widget* reward = _template->clone();

@@ -94,7 +94,7 @@ void VideoRewardForm::finishVideoWatch(std::string key) {
     delayExecute(this, kCoinsPopupDelay, [this] {
         BuySuccessForm* got = BuySuccessForm::create(
             kCoinsPicture, ui::TextureResType::LOCAL, 1.0f,
-            [](Ref*) { NotificationCenter::getInstance()->postNotification(popup::kNotifyRefreshCoin); }, 0);
+            [](Ref*) { NotificationCenter::getInstance()->postNotification(notify::kRefreshCoin); }, 0);
         if (got) addChild(got, popup::kZOrder);
     });
 }

@@ -9,6 +9,7 @@
 #include "Entity/RoleAction.h"
 #include "Entity/RoleActionList.h"
 #include "Utils/GTools.h"
+#include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
 #include "stage/input/NotificationCenter.h"
@@ -218,10 +219,10 @@ void RoleArmature::doAction() {
             applyStepScale(step);
             break;
         case 3:
-            NotificationCenter::getInstance()->postNotification(kNotifyOpenDoor);
+            NotificationCenter::getInstance()->postNotification(notify::kOpenDoor);
             break;
         case 4:
-            NotificationCenter::getInstance()->postNotification(kNotifyCloseDoor);
+            NotificationCenter::getInstance()->postNotification(notify::kCloseDoor);
             break;
         default:
             break;
@@ -307,7 +308,7 @@ void RoleArmature::showDialog(int) {
     playOnceThenIdle(ACTION_ARRIVE);
     if (!returning) {
         waiting = true;
-        NotificationCenter::getInstance()->postNotification(kNotifyShowRoleGuid);
+        NotificationCenter::getInstance()->postNotification(notify::kShowRoleGuid);
     }
 }
 

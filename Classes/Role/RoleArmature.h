@@ -50,9 +50,6 @@ public:
     using TouchCallback = std::function<void(stage::Ref* customer, stage::ui::Widget::TouchEventType type)>;
 
     static constexpr const char* kDialogLayout = "ui/UI_Role_Dialog.csb";
-    static constexpr const char* kNotifyOpenDoor = "ENotify_OpenDoor";
-    static constexpr const char* kNotifyCloseDoor = "ENotify_CloseDoor";
-    static constexpr const char* kNotifyShowRoleGuid = "ENotify_ShowRoleGuid";
     // Bubble pictures by order kind.
     static constexpr const char* kBubbleMedal = "imgs/dialog/ui_qipaokuang02.png";
     static constexpr const char* kBubblePlain = "imgs/dialog/ui_qipaokuang03.png";

@@ -1,6 +1,5 @@
 #include "Utils/GTools.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,7 +10,7 @@
 #include "stage/actions/ActionInterval.h"
 #include "stage/base/Clock.h"
 #include "stage/anim/AnimationCache.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 #include "stage/scene/Director.h"
@@ -76,64 +75,66 @@ Rect GTools::toWorldRect(Node* node) const {
     return node->getWorldBoundingBox();
 }
 
-void GTools::layoutScale(Node* node) { applyLayoutCode(node, 12); }
-void GTools::layoutScaleX(Node* node) { applyLayoutCode(node, 13); }
-void GTools::layoutScaleY(Node* node) { applyLayoutCode(node, 14); }
-void GTools::layoutTop(Node* node) { applyLayoutCode(node, 1); }
+void GTools::layoutScale(Node* node) { applyLayoutCode(node, LayoutCode::SCALE); }
+void GTools::layoutScaleX(Node* node) { applyLayoutCode(node, LayoutCode::SCALE_X); }
+void GTools::layoutScaleY(Node* node) { applyLayoutCode(node, LayoutCode::SCALE_Y); }
+void GTools::layoutTop(Node* node) { applyLayoutCode(node, LayoutCode::TOP); }
 void GTools::layoutBottom(Node* node) {}
 void GTools::layoutLeft(Node* node) {}
-void GTools::layoutRight(Node* node) { applyLayoutCode(node, 4); }
-void GTools::layoutCenter(Node* node) { applyLayoutCode(node, 5); }
+void GTools::layoutRight(Node* node) { applyLayoutCode(node, LayoutCode::RIGHT); }
+void GTools::layoutCenter(Node* node) { applyLayoutCode(node, LayoutCode::CENTER); }
 
-void GTools::applyLayoutCode(Node* node, int code) {
+void GTools::applyLayoutCode(Node* node, LayoutCode code) {
     if (!node) return;
     const Size win = winSize();
     const float W = win.width, H = win.height;
     Vec2 p = node->getPosition();
     switch (code) {
-        case 1: node->setPosition(p.x, H - (GAME_BASE_H - p.y)); break;
-        case 2: break;
-        case 3: break;
-        case 4: node->setPosition(W - (GAME_BASE_W - p.x), p.y); break;
-        case 5: node->setPosition(W / 2, H / 2); break;
-        case 6: node->setPosition(W / 2, p.y); break;
-        case 7: node->setPosition(p.x, H / 2); break;
-        case 8: applyLayoutCode(node, 6); applyLayoutCode(node, 1); break;
-        case 9: applyLayoutCode(node, 6); applyLayoutCode(node, 2); break;
-        case 10: applyLayoutCode(node, 7); applyLayoutCode(node, 3); break;
-        case 11: applyLayoutCode(node, 7); applyLayoutCode(node, 4); break;
-        case 12: node->setScale(node->getScaleX() * GAME_SCALE_X, node->getScaleY() * GAME_SCALE_Y); break;
-        case 13: node->setScaleX(node->getScaleX() * GAME_SCALE_X); break;
-        case 14: node->setScaleY(node->getScaleY() * GAME_SCALE_Y); break;
-        case 15: node->setPosition(p.x * GAME_SCALE_X, p.y * GAME_SCALE_Y); break;
-        case 16: {
+        case LayoutCode::TOP: node->setPosition(p.x, H - (GAME_BASE_H - p.y)); break;
+        case LayoutCode::RIGHT: node->setPosition(W - (GAME_BASE_W - p.x), p.y); break;
+        case LayoutCode::CENTER: node->setPosition(W / 2, H / 2); break;
+        case LayoutCode::CENTER_X: node->setPosition(W / 2, p.y); break;
+        case LayoutCode::CENTER_Y: node->setPosition(p.x, H / 2); break;
+        case LayoutCode::CENTER_X_TOP:
+            applyLayoutCode(node, LayoutCode::CENTER_X);
+            applyLayoutCode(node, LayoutCode::TOP);
+            break;
+        case LayoutCode::CENTER_X_BOTTOM:
+            applyLayoutCode(node, LayoutCode::CENTER_X);
+            applyLayoutCode(node, LayoutCode::BOTTOM);
+            break;
+        case LayoutCode::CENTER_Y_LEFT:
+            applyLayoutCode(node, LayoutCode::CENTER_Y);
+            applyLayoutCode(node, LayoutCode::LEFT);
+            break;
+        case LayoutCode::CENTER_Y_RIGHT:
+            applyLayoutCode(node, LayoutCode::CENTER_Y);
+            applyLayoutCode(node, LayoutCode::RIGHT);
+            break;
+        case LayoutCode::SCALE: node->setScale(node->getScaleX() * GAME_SCALE_X, node->getScaleY() * GAME_SCALE_Y); break;
+        case LayoutCode::SCALE_X: node->setScaleX(node->getScaleX() * GAME_SCALE_X); break;
+        case LayoutCode::SCALE_Y: node->setScaleY(node->getScaleY() * GAME_SCALE_Y); break;
+        case LayoutCode::SCALE_POSITION: node->setPosition(p.x * GAME_SCALE_X, p.y * GAME_SCALE_Y); break;
+        case LayoutCode::SCALE_SIZE: {
             Size s = node->getContentSize();
             node->setContentSize(Size(s.width * GAME_SCALE_X, s.height * GAME_SCALE_Y));
             break;
         }
+        // BOTTOM and LEFT keep the authored place; anything else is skipped.
         default: break;
     }
 }
 
-void GTools::autoLayoutNode(Node* node, int code, ...) {
-    va_list ap;
-    va_start(ap, code);
-    for (int c = code; c >= 1; c = va_arg(ap, int)) {
-        if (c <= 16) applyLayoutCode(node, c);
-    }
-    va_end(ap);
-}
-
-void GTools::autoLayoutNode(Node* node, std::initializer_list<int> codes) {
-    for (int c : codes) {
-        if (c < 1) break;
-        if (c <= 16) applyLayoutCode(node, c);
+void GTools::autoLayoutNode(Node* node, std::initializer_list<LayoutCode> codes) {
+    for (LayoutCode c : codes) {
+        if (static_cast<int>(c) <= static_cast<int>(LayoutCode::END)) break;
+        applyLayoutCode(node, c);
     }
 }
 
 void GTools::nodeReLayout(Node* node) {
-    applyLayoutCode(node, 15);
-    applyLayoutCode(node, 16);
+    applyLayoutCode(node, LayoutCode::SCALE_POSITION);
+    applyLayoutCode(node, LayoutCode::SCALE_SIZE);
 }
 
 void GTools::setWidgetZOrder(Node* root, const std::string& name, int z) {

@@ -18,6 +18,28 @@ class Image;
 class Node;
 }  // namespace stage
 
+// What GTools::autoLayoutNode does to a node, on the design size (W x H)
+// of a layout authored for 960 x 640. The values are the game's layout codes.
+enum class LayoutCode : int {
+    END = 0,               // ends the list (so does any value below 0)
+    TOP = 1,               // keeps its distance from the top edge: y = H - (640 - y)
+    BOTTOM = 2,            // unchanged
+    LEFT = 3,              // unchanged
+    RIGHT = 4,             // keeps its distance from the right edge: x = W - (960 - x)
+    CENTER = 5,            // (W / 2, H / 2)
+    CENTER_X = 6,          // x = W / 2
+    CENTER_Y = 7,          // y = H / 2
+    CENTER_X_TOP = 8,      // CENTER_X, then TOP
+    CENTER_X_BOTTOM = 9,   // CENTER_X, then BOTTOM
+    CENTER_Y_LEFT = 10,    // CENTER_Y, then LEFT
+    CENTER_Y_RIGHT = 11,   // CENTER_Y, then RIGHT
+    SCALE = 12,            // scale times both layout scales
+    SCALE_X = 13,          // X scale times GAME_SCALE_X
+    SCALE_Y = 14,          // Y scale times GAME_SCALE_Y
+    SCALE_POSITION = 15,   // position times the layout scales
+    SCALE_SIZE = 16,       // content size times the layout scales
+};
+
 // Language of the device, as the parents' gate asks for it.
 enum class GameLanguage : int { ENGLISH = 0, CHINESE = 1, OTHER = 2 };
 
@@ -49,15 +71,9 @@ public:
     void layoutLeft(stage::Node* node);    // unchanged
     void layoutRight(stage::Node* node);   // x = W - (960 - x)
     void layoutCenter(stage::Node* node);  // (W / 2, H / 2)
-    // Applies layout codes in turn; a code below 1 ends the list (callers end
-    // it with 0), codes above 16 are skipped:
-    //  1 top, 2 bottom, 3 left, 4 right, 5 centre, 6 x = W/2, 7 y = H/2,
-    //  8 x = W/2 then top, 9 x = W/2 then bottom, 10 y = H/2 then left,
-    //  11 y = H/2 then right, 12 scale both, 13 scale X, 14 scale Y,
-    //  15 position times the scales, 16 content size times the scales.
-    void autoLayoutNode(stage::Node* node, int code, ...);
-    void autoLayoutNode(stage::Node* node, std::initializer_list<int> codes);
-    void adjustLayoutPostion(stage::Node* node) {}
+    // Applies the codes in turn, up to the first END (or value below 0);
+    // values above SCALE_SIZE are skipped.
+    void autoLayoutNode(stage::Node* node, std::initializer_list<LayoutCode> codes);
     // Position and content size times the layout scales.
     void nodeReLayout(stage::Node* node);
     // The first node named `name` below root (depth first) gets local z `z`.
@@ -97,15 +113,15 @@ public:
     // ---- text helpers
     std::vector<std::string> split(const std::string& text, const std::string& delimiter) const;
 
-    // Tests only: back to the state at creation.
-    void resetForTests() {
+    // Back to the pacing at creation (no interstitial asked for yet).
+    void resetAdPacing() {
         _lastPopAdTime = 0;
         _popAdTimes = 0;
     }
 
 private:
     GTools() = default;
-    void applyLayoutCode(stage::Node* node, int code);
+    void applyLayoutCode(stage::Node* node, LayoutCode code);
 
     int64_t _lastPopAdTime = 0;
     int _popAdTimes = 0;

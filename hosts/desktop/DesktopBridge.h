@@ -4,11 +4,11 @@
 // ads (no native ad, no video; a video asked for anyway reports failure).
 #include <string>
 
-#include "stage/app/Host.h"
+#include "Platform/Host.h"
 
 namespace desktop {
 
-class DesktopBridge : public stage::Host {
+class DesktopBridge : public Host {
 public:
     // True once the game asked to quit; the host loop stops at the next frame.
     bool quitRequested() const { return quit_; }

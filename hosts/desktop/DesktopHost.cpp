@@ -15,9 +15,9 @@
 #include "ScriptDriver.h"
 #include "Window.h"
 #include "stage/app/GLView.h"
-#include "stage/app/Host.h"
+#include "Platform/Host.h"
 #include "stage/audio/AudioEngine.h"
-#include "stage/audio/SdlMixerAudioBackend.h"
+#include "SdlMixerAudioBackend.h"
 #include "stage/base/Clock.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Director.h"
@@ -52,7 +52,11 @@ int runHost(const HostOptions& o) {
     const int frameW = windowed && !o.sizeGiven ? 1136 : o.width;
     const int frameH = windowed && !o.sizeGiven ? 640 : o.height;
     Window window;
-    if (windowed && !window.open("Pizzeria", frameW, frameH)) return 1;
+    if (windowed && !window.open("Pizzeria", frameW, frameH)) {
+        if (window.noDisplay())
+            std::fprintf(stderr, "pizzeria: no display to open a window on; run with --headless (see --help)\n");
+        return 1;
+    }
     // Sound plays only in the window; headless runs keep the recording null backend.
     if (windowed) AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
     auto* view = GLView::create("Orlenbay", Size(static_cast<float>(frameW), static_cast<float>(frameH)));

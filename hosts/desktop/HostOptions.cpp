@@ -26,6 +26,29 @@ const char* usageText() {
            "[--seed N] [--epoch T] [--size WxH] [--screenshot FILE]";
 }
 
+const char* helpText() {
+    return "Pizzeria: run a small pizza restaurant.\n"
+           "\n"
+           "usage: pizzeria [options]\n"
+           "\n"
+           "  --headless         run without a window, on the virtual clock (default: a window)\n"
+           "  --frames N         stop after N frames of 1/60 s (default: until the game quits;\n"
+           "                     600 when headless without a script)\n"
+           "  --script FILE      play the game from a driver script, headless (docs/script.md)\n"
+           "  --data DIR         folder for saved progress and photos, created if missing\n"
+           "                     (default: $XDG_DATA_HOME/pizzeria, else ~/.local/share/pizzeria)\n"
+           "  --res DIR          resource folder (default: the res folder next to the sources)\n"
+           "  --seed N           seed of the game's random numbers (default: the current time)\n"
+           "  --epoch T          pin the wall clock to T seconds since 1970 (default: the real\n"
+           "                     clock; headless runs pin it at start)\n"
+           "  --size WxH         window or frame size in pixels, 16 to 8192 (default: 1136x640\n"
+           "                     for the window, 960x640 headless)\n"
+           "  --screenshot FILE  write the last frame as a PNG picture (default: none)\n"
+           "  --help             print this text\n"
+           "\n"
+           "In the window the mouse is the finger; Escape or Backspace is the back key.\n";
+}
+
 ParseResult parseHostOptions(const std::vector<std::string>& args) {
     ParseResult r;
     HostOptions& o = r.options;
@@ -50,7 +73,10 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a count >= 0");
         } else if (a == "--data") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data needs a folder");
-            if (!isDir(o.dataDir)) return fail("--data: no such folder: " + o.dataDir);
+            // A save folder is made when missing, as the default one is.
+            std::error_code ec;
+            std::filesystem::create_directories(o.dataDir, ec);
+            if (!isDir(o.dataDir)) return fail("--data: cannot make the folder " + o.dataDir);
         } else if (a == "--res") {
             if (!value(o.resDir) || o.resDir.empty()) return fail("--res needs a folder");
             if (!isDir(o.resDir)) return fail("--res: no such folder: " + o.resDir);

@@ -27,6 +27,8 @@ struct ParseResult {
 };
 
 ParseResult parseHostOptions(const std::vector<std::string>& args);
+// The one-line usage, and the full --help text (every option with its default).
 const char* usageText();
+const char* helpText();
 
 }  // namespace desktop

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "stage/base/Log.h"
-#include "stage/render/RenderContext.h"
+#include "stage/scene/SceneRenderer.h"
 
 namespace desktop {
 

@@ -11,9 +11,9 @@
 #include "stage/app/GLView.h"
 #include "stage/base/Log.h"
 #include "stage/input/EventDispatcher.h"
-#include "stage/render/RenderContext.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
+#include "stage/scene/SceneRenderer.h"
 
 namespace desktop {
 namespace {
@@ -32,10 +32,20 @@ bool Window::open(const std::string& title, int width, int height) {
         return v && std::strcmp(v, "1") == 0;
     }();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        STAGE_LOG_ERROR(kTag, "cannot start SDL video: %s (run with --headless without a display)", SDL_GetError());
+        noDisplay_ = true;  // no video device at all
         return false;
     }
     sdlStarted_ = true;
+    // Without a display SDL falls back to a driver that draws nowhere; a window
+    // nobody can see is no use, so say so (unless that driver was asked for).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !asked[0]) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        noDisplay_ = true;
+        close();
+        return false;
+    }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) {
@@ -101,7 +111,7 @@ void Window::close() {
 
 void Window::renderFrame(stage::Scene* scene) {
     if (!frame_ || !texture_ || minimised_) return;
-    stage::RenderContext::renderScene(frame_, scene, view_);
+    stage::SceneRenderer::renderScene(frame_, scene, view_);
     cairo_surface_flush(frame_);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), cairo_image_surface_get_stride(frame_));
     SDL_RenderClear(renderer_);

@@ -34,8 +34,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // False (and one log line) when no window can be opened, e.g. without a display.
+    // False (and one log line) when no window can be opened. Without a display
+    // it logs nothing and noDisplay() is true: the caller says what to do.
     bool open(const std::string& title, int width, int height);
+    bool noDisplay() const { return noDisplay_; }
     // Attaches the view whose frame size follows the window, and the render hook.
     void attach(stage::GLView* view);
     // Steps frames in real time until the window closes, the game has no
@@ -65,6 +67,7 @@ private:
     bool minimised_ = false;
     bool testMode_ = false;
     bool sdlStarted_ = false;
+    bool noDisplay_ = false;
     int testStep_ = 0;
     int testWait_ = 0;
     uint64_t presented_ = 0;

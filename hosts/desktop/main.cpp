@@ -10,11 +10,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::ParseResult parsed = desktop::parseHostOptions(args);
     if (parsed.help) {
-        std::printf("%s\n", desktop::usageText());
+        std::printf("%s", desktop::helpText());
         return 0;
     }
     if (!parsed.ok) {
-        std::fprintf(stderr, "pizzeria: %s\n%s\n", parsed.error.c_str(), desktop::usageText());
+        std::fprintf(stderr, "pizzeria: %s (see pizzeria --help)\n", parsed.error.c_str());
         return 2;
     }
     return desktop::runHost(parsed.options);

@@ -9,7 +9,7 @@
 #include "JniStrings.h"
 #include "JniSurface.h"
 #include "Platform/MavSDK.h"
-#include "stage/app/Host.h"
+#include "Platform/Host.h"
 #include "stage/base/Log.h"
 
 #ifndef PIZZERIA_JNI_ACTIVITY_CLASS
@@ -122,7 +122,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         env->DeleteLocalRef(surface);
     }
 
-    stage::Host::set(&gHost);
+    Host::set(&gHost);
     gameNativeStart();
     return JNI_VERSION_1_6;
 }
@@ -130,7 +130,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) env = nullptr;
-    if (stage::Host::get() == &gHost) stage::Host::set(nullptr);
+    if (Host::get() == &gHost) Host::set(nullptr);
     gHost.unbind(env);
     if (env) jnihost::unbindStrings(env);
 }

@@ -11,11 +11,11 @@
 #include <set>
 #include <string>
 
-#include "stage/app/Host.h"
+#include "Platform/Host.h"
 
 namespace jnihost {
 
-class JniHost : public stage::Host {
+class JniHost : public Host {
 public:
     // `hostClass`: the activity class (a global reference is kept), or null
     // when it could not be found: every call then answers its fallback.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "stage/anim/AnimationCache.h"
-#include "stage/anim/SpriteFrame.h"
+#include "stage/render/SpriteFrame.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Sprite.h"
 

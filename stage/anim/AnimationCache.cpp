@@ -1,6 +1,6 @@
 #include "stage/anim/AnimationCache.h"
 
-#include "stage/anim/SpriteFrame.h"
+#include "stage/render/SpriteFrame.h"
 #include "stage/base/Log.h"
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"

@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "stage/anim/AnimSupport.h"
-#include "stage/anim/SpriteFrame.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrame.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/render/RenderContext.h"
 #include "stage/render/Texture2D.h"

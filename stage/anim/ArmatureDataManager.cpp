@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "stage/anim/AnimSupport.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/storage/FileUtils.h"
 

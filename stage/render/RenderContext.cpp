@@ -6,15 +6,11 @@
 #include <cmath>
 #include <vector>
 
-#include "stage/app/GLView.h"
 #include "stage/base/Log.h"
 #include "stage/render/FontFace.h"
 #include "stage/render/Image.h"
 #include "stage/render/TextLayout.h"
 #include "stage/render/Texture2D.h"
-#include "stage/scene/Director.h"
-#include "stage/scene/Node.h"
-#include "stage/scene/Scene.h"
 
 namespace stage {
 namespace {
@@ -381,12 +377,11 @@ void RenderContext::drawPlaceholder(const AffineTransform& nodeToWorld, const Si
 
 // ---------------------------------------------------------------- clipping
 
-void RenderContext::pushClip(Node* stencil, const AffineTransform& stencilParentToWorld, float alphaThreshold,
-                             bool inverted) {
+void RenderContext::pushClip(const DrawCall& drawStencil, float alphaThreshold, bool inverted) {
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-    if (stencil) {
+    if (drawStencil) {
         RenderContext sub(mask, view_, viewport_);
-        stencil->visit(sub, stencilParentToWorld);
+        drawStencil(sub);
     }
     cairo_surface_flush(mask);
     unsigned char* data = cairo_image_surface_get_data(mask);
@@ -422,9 +417,9 @@ void RenderContext::popClip() {
     applyBlend();
 }
 
-// ---------------------------------------------------------------- entry points
+// ---------------------------------------------------------------- targets
 
-void RenderContext::renderNodeTree(Image& target, Node* root, Rect worldView) {
+void RenderContext::drawToImage(Image& target, const Rect& worldView, const DrawCall& draw) {
     if (target.isEmpty()) return;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.getWidth(), target.getHeight());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -432,66 +427,47 @@ void RenderContext::renderNodeTree(Image& target, Node* root, Rect worldView) {
         cairo_surface_destroy(s);
         return;
     }
-    if (root) {
+    if (draw) {
         RenderContext ctx(s, worldView);
-        root->visit(ctx, AffineTransform::identity());
+        draw(ctx);
     }
     surfaceToImage(s, target);
     cairo_surface_destroy(s);
 }
 
-void RenderContext::renderNodeTree(Texture2D* target, Node* root, const AffineTransform& parentToWorld) {
-    if (!target || !target->getSurface() || !root) return;
+void RenderContext::drawToTexture(Texture2D* target, const DrawCall& draw) {
+    if (!target || !target->getSurface() || !draw) return;
     {
         RenderContext ctx(target->getSurface(),
                           Rect(0, 0, static_cast<float>(target->getPixelsWide()),
                                static_cast<float>(target->getPixelsHigh())));
-        root->visit(ctx, parentToWorld);
+        draw(ctx);
     }
     target->markDirty();
 }
 
-void RenderContext::renderScene(cairo_surface_t* frame, Scene* scene, const GLView* view) {
+void RenderContext::drawFrame(cairo_surface_t* frame, const Rect& worldView, const Rect& viewport,
+                              const DrawCall& draw) {
     if (!frame) return;
     cairo_t* cr = cairo_create(frame);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
-    if (!scene) return;
-    Rect viewport = Rect::ZERO;
-    Size design = Director::getInstance()->getWinSize();
-    if (view) {
-        viewport = view->getViewportRect();
-        if (view->hasDesignResolution()) design = view->getDesignResolutionSize();
-        else design = view->getFrameSize();
-    }
-    RenderContext ctx(frame, Rect(0, 0, design.width, design.height), viewport);
-    scene->visit(ctx, AffineTransform::identity());
+    if (!draw) return;
+    RenderContext ctx(frame, worldView, viewport);
+    draw(ctx);
 }
 
-bool captureScene(const std::string& pngPath, int width, int height) {
-    Director* d = Director::getInstance();
-    Scene* scene = d->getRunningScene();
-    if (!scene) {
-        STAGE_LOG_ERROR(kTag, "screenshot %s: no running scene", pngPath.c_str());
-        return false;
-    }
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-        STAGE_LOG_ERROR(kTag, "screenshot %s: bad size %d x %d", pngPath.c_str(), width, height);
-        return false;
-    }
-    RefPtr<GLView> view = GLView::create("capture", Size(static_cast<float>(width), static_cast<float>(height)));
-    Size design = d->getWinSize();
-    ResolutionPolicy policy = d->getOpenGLView() ? d->getOpenGLView()->getResolutionPolicy() : ResolutionPolicy::SHOW_ALL;
-    view->setDesignResolutionSize(design.width, design.height, policy);
+bool RenderContext::drawFrameToPNG(const std::string& pngPath, int width, int height, const Rect& worldView,
+                                   const Rect& viewport, const DrawCall& draw) {
     cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(frame);
         STAGE_LOG_ERROR(kTag, "screenshot %s: cannot make the frame", pngPath.c_str());
         return false;
     }
-    RenderContext::renderScene(frame, scene, view.get());
+    drawFrame(frame, worldView, viewport, draw);
     Image img;
     surfaceToImage(frame, img);
     cairo_surface_destroy(frame);

@@ -3,14 +3,15 @@
 // surface that shows a rectangle of the world.
 //
 // World coordinates are y-up; world point (view.x, view.y) is the bottom-left
-// corner of the viewport's bottom-left pixel. Node::visit walks the tree and
-// calls draw(ctx, nodeToWorld) on each node; nodes draw through the calls
-// below, passing their node-to-world transform and their node-space shapes.
-// Pictures are addressed by texture rectangles in pixels with a top-left
-// origin, as they are stored.
+// corner of the viewport's bottom-left pixel. Whoever draws (the scene graph's
+// nodes, through stage/scene/SceneRenderer.h) passes the calls below a
+// node-to-world transform and shapes in its own space. Pictures are addressed
+// by texture rectangles in pixels with a top-left origin, as they are stored.
+// The context knows nothing of nodes: a tree is drawn into it from above.
 //
 // Blend state, filtering and clipping are stacks: a node that changes one
 // restores it before returning.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace stage {
 
 class Image;
-class Node;
-class Scene;
 class Texture2D;
-class GLView;
 class TextLayout;
 
 // A picture (or part of one) placed on a node-space rectangle.
@@ -51,6 +49,9 @@ struct TextureQuad {
 
 class RenderContext {
 public:
+    // Draws something through a context (a node tree, a stencil).
+    using DrawCall = std::function<void(RenderContext&)>;
+
     // Draws into `surface` (ARGB32): `worldView` is shown in `viewport`
     // (pixels, top-left origin); a zero viewport means the whole surface.
     RenderContext(cairo_surface_t* surface, const Rect& worldView, const Rect& viewport = Rect::ZERO);
@@ -92,22 +93,28 @@ public:
                          uint8_t opacity = 255);
 
     // ---- clipping
-    // Everything drawn until popClip() shows only where the stencil tree
-    // (visited with stencilParentToWorld) drew with alpha above
-    // alphaThreshold (threshold >= 1: anywhere it drew), or only where it did
-    // not when inverted. Clips nest.
-    void pushClip(Node* stencil, const AffineTransform& stencilParentToWorld, float alphaThreshold, bool inverted);
+    // Everything drawn until popClip() shows only where `drawStencil` (given
+    // a context of the same view) drew with alpha above alphaThreshold
+    // (threshold >= 1: anywhere it drew), or only where it did not when
+    // inverted. A null call draws no stencil. Clips nest.
+    void pushClip(const DrawCall& drawStencil, float alphaThreshold, bool inverted);
     void popClip();
 
-    // ---- entry points
-    // Draws the tree into `target` (its current size; empty targets are
-    // left alone) showing `worldView`; replaces the target's pixels.
-    static void renderNodeTree(Image& target, Node* root, Rect worldView);
-    // Draws into a texture's surface (kept pixels: no clear), world = texture pixels, y up.
-    static void renderNodeTree(Texture2D* target, Node* root, const AffineTransform& parentToWorld);
-    // Draws the scene letterboxed as the view shows it (design area into the
-    // view's viewport of its frame; black borders) into a frame-sized ARGB32 surface.
-    static void renderScene(cairo_surface_t* frame, Scene* scene, const GLView* view);
+    // ---- targets
+    // Runs `draw` on a fresh transparent frame of the target's current size
+    // showing `worldView`; the frame replaces the target's pixels. Empty
+    // targets are left alone.
+    static void drawToImage(Image& target, const Rect& worldView, const DrawCall& draw);
+    // Runs `draw` on a texture's surface (kept pixels: no clear), world =
+    // texture pixels, y up.
+    static void drawToTexture(Texture2D* target, const DrawCall& draw);
+    // Paints an ARGB32 frame black, then runs `draw` showing `worldView` in
+    // `viewport` (pixels, top-left origin; zero: the whole frame).
+    static void drawFrame(cairo_surface_t* frame, const Rect& worldView, const Rect& viewport, const DrawCall& draw);
+    // drawFrame on a fresh width x height frame, written to a PNG file. False
+    // and one log line on failure (no frame of that size, unwritable file).
+    static bool drawFrameToPNG(const std::string& pngPath, int width, int height, const Rect& worldView,
+                               const Rect& viewport, const DrawCall& draw);
 
 private:
     void applyBlend();
@@ -132,10 +139,5 @@ private:
     };
     std::vector<Clip> clips_;
 };
-
-// Writes a frame of the running scene to a PNG file: width x height pixels,
-// the design area letterboxed in it like the show-all view. False and one
-// log line on failure (no running scene, bad size, unwritable file).
-bool captureScene(const std::string& pngPath, int width, int height);
 
 }  // namespace stage

@@ -50,7 +50,7 @@ void ClippingNode::visit(RenderContext& ctx, const AffineTransform& parentToWorl
     }
     const AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
     RefPtr<Node> keep(stencil_);
-    ctx.pushClip(stencil_, toWorld, alphaThreshold_, inverted_);
+    ctx.pushClip([&](RenderContext& sub) { stencil_->visit(sub, toWorld); }, alphaThreshold_, inverted_);
     Node::visit(ctx, parentToWorld);
     ctx.popClip();
 }

@@ -10,6 +10,7 @@
 #include "stage/render/RenderContext.h"
 #include "stage/render/Texture2D.h"
 #include "stage/scene/Director.h"
+#include "stage/scene/SceneRenderer.h"
 #include "stage/scene/Sprite.h"
 #include "stage/storage/FileUtils.h"
 
@@ -86,7 +87,7 @@ void RenderTexture::draw(Node* n) {
         n->visit(*ctx_, AffineTransform::identity());
         texture_->markDirty();
     } else {
-        RenderContext::renderNodeTree(texture_, n, AffineTransform::identity());
+        SceneRenderer::renderNodeTree(texture_, n, AffineTransform::identity());
     }
 }
 

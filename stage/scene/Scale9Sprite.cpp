@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "stage/anim/SpriteFrame.h"
+#include "stage/render/SpriteFrame.h"
 #include "stage/render/RenderContext.h"
 #include "stage/scene/Sprite.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "stage/anim/SpriteFrame.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrame.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/render/RenderContext.h"
 #include "stage/render/Texture2D.h"

@@ -82,7 +82,7 @@ void Layout::visit(RenderContext& ctx, const AffineTransform& parentToWorld) {
     }
     const AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
     clipStencil_->setContentSize(getContentSize());
-    ctx.pushClip(clipStencil_, toWorld, 1.0f, false);
+    ctx.pushClip([&](RenderContext& sub) { clipStencil_->visit(sub, toWorld); }, 1.0f, false);
     Widget::visit(ctx, parentToWorld);
     ctx.popClip();
 }

@@ -2,10 +2,10 @@
 
 #include "Platform/MavSDK.h"
 
-TestHost::TestHost() { previous_ = stage::Host::set(this); }
+TestHost::TestHost() { previous_ = Host::set(this); }
 
 TestHost::~TestHost() {
-    if (stage::Host::get() == this) stage::Host::set(previous_);
+    if (Host::get() == this) Host::set(previous_);
 }
 
 int TestHost::count(const std::string& name) const {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "stage/app/Host.h"
+#include "Platform/Host.h"
 
-class TestHost : public stage::Host {
+class TestHost : public Host {
 public:
     TestHost();
     ~TestHost() override;
@@ -47,5 +47,5 @@ public:
     void playVideo(const std::string& key) override;
 
 private:
-    stage::Host* previous_ = nullptr;
+    Host* previous_ = nullptr;
 };

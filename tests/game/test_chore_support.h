@@ -31,13 +31,8 @@ protected:
         frames(1);
     }
 
-    // The day scene's builders of the four chores (until the game ships them).
-    static void installChoreBuilders() {
-        GameScene::setMainFormBuilder(40, [] { return static_cast<Form*>(WashWindowForm::createInst()); });
-        GameScene::setMainFormBuilder(41, [] { return static_cast<Form*>(CleanUpDeskForm::createInst()); });
-        GameScene::setMainFormBuilder(42, [] { return static_cast<Form*>(CleanWashForm::createInst()); });
-        GameScene::setMainFormBuilder(43, [] { return static_cast<Form*>(WashDishForm::createInst()); });
-    }
+    // The day scene's own builders of the chores, without stand-ins.
+    static void installChoreBuilders() { GameScene::resetMainFormBuilders(); }
 
     // A chore form made as the day scene makes it, on the plain test scene.
     template <class T>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Data/JsonReader.h"
+#include "GameState.h"
 #include "Entity/AniList.h"
 #include "Entity/ItemList.h"
 #include "Entity/MessageList.h"
@@ -45,16 +46,7 @@ protected:
         logLines().clear();
     }
 
-    static void resetAll() {
-        ItemList::destroyInstance();
-        SoundList::destroyInstance();
-        MessageList::destroyInstance();
-        AniList::destroyInstance();
-        RoleList::destroyInstance();
-        RoleActionList::destroyInstance();
-        PathList::destroyInstance();
-        JsonReader::getInstance()->clear();
-    }
+    static void resetAll() { resetGameState(); }
 
     // Error and warning lines that contain every one of the given texts.
     static size_t linesWith(std::initializer_list<std::string> parts) {

@@ -8,6 +8,7 @@
 #include "Data/SaveManage.h"
 #include "GUI/AlertDialog.h"
 #include "GUI/BuySuccessForm.h"
+#include "Utils/Notifications.h"
 #include "stage/base/String.h"
 #include "test_form_support.h"
 
@@ -51,20 +52,20 @@ TEST_F(FormHooksTest, AWatchedVideoIsGrantedOnceToTheFormThatAskedForIt) {
     EXPECT_EQ(other->refreshes, 1);
 
     // The same result again (a host reporting twice) grants nothing more.
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyWatchVideo, String::create("Video_Reward2"));
+    NotificationCenter::getInstance()->postNotification(notify::kWatchVideo, String::create("Video_Reward2"));
     EXPECT_EQ(nav->granted.size(), 1u);
 }
 
 TEST_F(FormHooksTest, AResultForAnotherKeyKeepsThePendingOne) {
     host.videoResult.reset();
     nav->showRewardVideo("Video_Reward2");
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyWatchVideo, String::create("Video_Reward1"));
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyWatchVideo, nullptr);
+    NotificationCenter::getInstance()->postNotification(notify::kWatchVideo, String::create("Video_Reward1"));
+    NotificationCenter::getInstance()->postNotification(notify::kWatchVideo, nullptr);
     EXPECT_TRUE(nav->granted.empty());
     EXPECT_EQ(nav->getPendingVideoKey(), "Video_Reward2");
     EXPECT_EQ(nav->refreshes, 2);
     nav->removeVideoListener();
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyWatchVideo, String::create("Video_Reward2"));
+    NotificationCenter::getInstance()->postNotification(notify::kWatchVideo, String::create("Video_Reward2"));
     EXPECT_TRUE(nav->granted.empty());
 }
 
@@ -124,11 +125,11 @@ TEST_F(FormHooksTest, OfferWallCoinsMustBeAPositiveIntegerAndNeverOverflow) {
                           {nullptr, 130},
                           {Integer::create(INT_MAX), INT_MAX}};
     for (const Case& c : cases) {
-        NotificationCenter::getInstance()->postNotification(Form::kNotifyOfferWall, c.object);
+        NotificationCenter::getInstance()->postNotification(notify::kOfferWall, c.object);
         EXPECT_EQ(save->getIntSave(SAVE_ID_INT_COIN, 0), c.coinsAfter);
     }
     nav->removeOfferWallListener();
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyOfferWall, Integer::create(5));
+    NotificationCenter::getInstance()->postNotification(notify::kOfferWall, Integer::create(5));
     EXPECT_EQ(save->getIntSave(SAVE_ID_INT_COIN, 0), INT_MAX);
 
     // Each paid reward shows the item-obtained popup on the form 0.5 s later.
@@ -156,10 +157,10 @@ TEST_F(FormHooksTest, TheTipsSwitchObservesTipsOnlyWhileOnTheStage) {
     RefPtr<TipsForm> form = createAuto<TipsForm>();
     scene->addChild(form);
     EXPECT_EQ(form->tips, 1);  // once on entering
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyRefreshTips);
+    NotificationCenter::getInstance()->postNotification(notify::kRefreshTips);
     EXPECT_EQ(form->tips, 2);
     form->removeFromParent();
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyRefreshTips);
+    NotificationCenter::getInstance()->postNotification(notify::kRefreshTips);
     EXPECT_EQ(form->tips, 2);
 }
 
@@ -181,9 +182,9 @@ TEST_F(FormHooksTest, ObserversDieWithTheForm) {
     form = nullptr;
     frames(1);
     // Posting after the form is gone must not reach it.
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyWatchVideo, String::create("x"));
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyOfferWall, Integer::create(1));
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyRefreshTips);
+    NotificationCenter::getInstance()->postNotification(notify::kWatchVideo, String::create("x"));
+    NotificationCenter::getInstance()->postNotification(notify::kOfferWall, Integer::create(1));
+    NotificationCenter::getInstance()->postNotification(notify::kRefreshTips);
     EXPECT_EQ(nav->refreshes, 1);
 }
 

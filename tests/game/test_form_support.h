@@ -14,10 +14,12 @@
 #include "Entity/MessageList.h"
 #include "Entity/SoundList.h"
 #include "GUI/Form.h"
+#include "GameState.h"
 #include "GUI/UIManager.h"
 #include "Platform/MavSDK.h"
 #include "Sound/SoundManage.h"
 #include "TestHost.h"
+#include "Utils/Notifications.h"
 #include "stage/app/GLView.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/audio/NullAudioBackend.h"
@@ -64,7 +66,7 @@ protected:
         host.clear();
         audio()->clearCalls();
         stage::NotificationCenter::getInstance()->addObserver(
-            this, [this](stage::Ref*) { ++goBackNotices; }, Form::kNotifyGoBackMenu);
+            this, [this](stage::Ref*) { ++goBackNotices; }, notify::kGoBackMenu);
     }
     void TearDown() override {
         stage::NotificationCenter::getInstance()->removeAllObservers(this);
@@ -74,13 +76,9 @@ protected:
         freshRegistries();
         ServicesTest::TearDown();
     }
+    // The game's state and the audio engine as a fresh process has them.
     static void freshRegistries() {
-        UIManager::destroyInstance();
-        SoundManage::destroyInstance();
-        SoundList::destroyInstance();
-        MessageList::destroyInstance();
-        AniList::destroyInstance();
-        JsonReader::getInstance()->clear();
+        resetGameState();
         stage::AudioEngine::destroyInstance();
     }
 

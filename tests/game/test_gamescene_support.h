@@ -17,6 +17,7 @@
 #include "Entity/RoleActionList.h"
 #include "Entity/RoleList.h"
 #include "GameLayout.h"
+#include "GameState.h"
 #include "Hall/GameScene.h"
 #include "Utils/GTools.h"
 #include "stage/anim/SkeletonData.h"
@@ -62,28 +63,14 @@ protected:
         stage::Clock::pinEpoch(kEpoch);
         host.nativeAdReady = false;
         StandInForm::built() = StandInForm::destroyed() = 0;
-        GameScene::resetMainFormBuilders();
     }
     void TearDown() override {
         director->reset();
-        GameScene::resetMainFormBuilders();
         freshGameState();
         stage::Clock::unpin();
         FormTest::TearDown();
     }
-    static void freshGameState() {
-        ItemList::destroyInstance();
-        RoleList::destroyInstance();
-        RoleActionList::destroyInstance();
-        PathList::destroyInstance();
-        ResourceManager::destroyInstance();
-        JsonReader::getInstance()->clear();
-        stage::SkeletonData::purgeCache();
-        Player* player = Player::getInstance();
-        player->reset();
-        player->_levelPercent = 0;
-        GTools::getInstance()->resetForTests();
-    }
+    static void freshGameState() { resetGameState(); }
 
     // Stand-ins for the ids, built through the day scene's builders.
     static void standInFor(std::initializer_list<int> ids) {

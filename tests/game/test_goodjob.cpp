@@ -2,6 +2,7 @@
 // follows it, the continuations of the chores.
 #include "Data/SaveManage.h"
 #include "Entity/Player.h"
+#include "Utils/Notifications.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/ui/Text.h"
 #include "test_chore_support.h"
@@ -16,9 +17,9 @@ protected:
     void SetUp() override {
         ChoreTest::SetUp();
         NotificationCenter::getInstance()->addObserver(
-            this, [this](Ref*) { ++roleInfos; }, GoodJobForm::kNotifyRoleInfos);
+            this, [this](Ref*) { ++roleInfos; }, notify::kRoleInfos);
         NotificationCenter::getInstance()->addObserver(
-            this, [this](Ref*) { ++prepared; }, GoodJobForm::kNotifyPrepareTask);
+            this, [this](Ref*) { ++prepared; }, notify::kFinishPrepareTask);
     }
     void TearDown() override {
         NotificationCenter::getInstance()->removeAllObservers(this);
@@ -114,7 +115,7 @@ TEST_F(GoodJobTest, ALevelUpStillLeadsOnToTheContinuation) {
     int levelUps = 0;
     NotificationCenter::getInstance()->addObserver(
         &levelUps, [&levelUps](Ref*) { Player::getInstance()->_bLevelUp = true; ++levelUps; },
-        GoodJobForm::kNotifyRoleInfos);
+        notify::kRoleInfos);
     advance(0.3);
     confirm(popup);
     advance(0.4);
@@ -173,7 +174,7 @@ TEST_F(ContinuationTest, TheChoresBeforeOpeningShowTheHallThenOpenTheShop) {
     int hallShownAtNotice = -1;
     NotificationCenter::getInstance()->addObserver(
         &hallShownAtNotice, [&](Ref*) { hallShownAtNotice = day->getCurrentForm(); },
-        GoodJobForm::kNotifyPrepareTask);
+        notify::kFinishPrepareTask);
     GoodJobForm::prepareTaskContinuation()();
     NotificationCenter::getInstance()->removeAllObservers(&hallShownAtNotice);
     EXPECT_EQ(hallShownAtNotice, WINDOW_ID_HALL);

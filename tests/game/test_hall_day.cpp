@@ -15,6 +15,7 @@
 #include "GUI/UnlockSuccessForm.h"
 #include "Hall/FloorSweeping.h"
 #include "Hall/NightScene.h"
+#include "Utils/Notifications.h"
 #include "stage/scene/Transition.h"
 #include "stage/ui/ImageView.h"
 #include "test_hall_support.h"
@@ -100,7 +101,7 @@ TEST_F(HallDayTest, StationsFollowTheDaysState) {
     EXPECT_EQ(tapAndSee("Panel_Window"), WINDOW_ID_HALL);
     EXPECT_EQ(tapAndSee("Panel_Desk1"), WINDOW_ID_HALL);
     EXPECT_EQ(tapAndSee("Panel_Show"), WINDOW_ID_CLEAN_UP_DESK);
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishPrepareTask);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kFinishPrepareTask);
     advance(1.1);
     EXPECT_EQ(tapAndSee("Panel_Window"), WINDOW_ID_WASH_WINDOW);
     EXPECT_EQ(tapAndSee("Panel_Desk2"), WINDOW_ID_CLEAN_WASH);
@@ -133,7 +134,7 @@ TEST_F(HallDayTest, OpeningTheShopBringsTheDaysCustomersEveryThreeSeconds) {
     saveDay(3);  // three customers
     startDay();
     sweepFloor();
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishPrepareTask);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kFinishPrepareTask);
     EXPECT_EQ(hall->dayState, HallForm::DAY_OPEN);
     EXPECT_TRUE(hall->pendingChores.empty());
     EXPECT_EQ(hall->getTipsPanel()->getChildrenCount(), 0u);
@@ -167,12 +168,12 @@ TEST_F(HallDayTest, OpeningTheShopBringsTheDaysCustomersEveryThreeSeconds) {
 }
 
 TEST_F(HallDayTest, CustomersWalkInThroughTheDoorToTheirSpotsAndRingTheBell) {
-    hall_test::NoticeCounter notices{HallForm::kNotifyOpenDoor, HallForm::kNotifyCloseDoor};
+    hall_test::NoticeCounter notices{notify::kOpenDoor, notify::kCloseDoor};
     startDay();  // two customers
     openShop();
     ASSERT_TRUE(runUntil([this] { return hall->customers.size() == 2 && listed(1)->waiting; }, 20.0));
-    EXPECT_EQ(notices[HallForm::kNotifyOpenDoor], 2);
-    EXPECT_EQ(notices[HallForm::kNotifyCloseDoor], 2);
+    EXPECT_EQ(notices[notify::kOpenDoor], 2);
+    EXPECT_EQ(notices[notify::kCloseDoor], 2);
     EXPECT_EQ(effectCount(77), 2);  // the open-door rings only
     ASSERT_TRUE(hall->getBellTimeline());
     for (RoleArmature* c : hall->customers) {
@@ -238,7 +239,7 @@ TEST_F(HallDayTest, AFinishedJobCountsAwardsTheCardAndSendsTheCustomerHome) {
     player()->_currentRole = c;
     player()->_medalCardId = 4;
     player()->_fermentResult = 2;
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishJob);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kFinishJob);
     EXPECT_EQ(hall->jobsDone, 1);
     EXPECT_TRUE(Permission::getInstance()->getItemPermission(card->Key));
     auto* popup = dynamic_cast<UnlockSuccessForm*>(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_SUCCESS));
@@ -274,7 +275,7 @@ TEST_F(HallDayTest, TheCardChosenInTheChatStaysWithItsCustomerWhenAnotherJobEnds
     EXPECT_EQ(player()->_medalCardId, 0);
     // Later this customer is served: the card it was promised is awarded.
     player()->_currentRole = c;
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishJob);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kFinishJob);
     MedalCard* card = ItemList::getInstance()->getMedalCardById(chosen);
     ASSERT_TRUE(card);
     EXPECT_TRUE(Permission::getInstance()->getItemPermission(card->Key));
@@ -289,7 +290,7 @@ TEST_F(HallDayTest, ARefusedCustomerCountsButItsCardIsNotAwarded) {
     MedalCard* card = ItemList::getInstance()->getMedalCardById(4);
     player()->_currentRole = c;
     player()->_medalCardId = 4;
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     EXPECT_EQ(hall->jobsDone, 1);
     EXPECT_FALSE(Permission::getInstance()->getItemPermission(card->Key));
     EXPECT_FALSE(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_SUCCESS));
@@ -303,10 +304,10 @@ TEST_F(HallDayTest, ARefusedCustomerCountsButItsCardIsNotAwarded) {
 TEST_F(HallDayTest, AFinishedJobOutsideOpeningHoursChangesNothingButARefusalCounts) {
     startDay();
     player()->_fermentResult = 2;
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishJob);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kFinishJob);
     EXPECT_EQ(hall->jobsDone, 0);
     EXPECT_EQ(player()->_fermentResult, 2);
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     EXPECT_EQ(hall->jobsDone, 1);
     EXPECT_EQ(player()->_fermentResult, 0);
 }
@@ -318,7 +319,7 @@ TEST_F(HallDayTest, TheLastJobBringsTheRatingThenTheAfterWorkChore) {
     ASSERT_EQ(hall->customers.size(), 2u);
     for (RoleArmature* c : hall->customers) {
         player()->_currentRole = c;
-        stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
+        stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     }
     EXPECT_EQ(hall->jobsDone, 2);
     advance(0.95);
@@ -341,12 +342,12 @@ TEST_F(HallDayTest, TheLastJobAwardingACardOpensTheRatingOnceASecondLater) {
     advance(5.0);
     ASSERT_EQ(hall->customers.size(), 2u);
     player()->_currentRole = listed(0);
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     RoleArmature* last = listed(1);
     last->demand = 2;
     player()->_currentRole = last;
     player()->_medalCardId = 3;
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishJob);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kFinishJob);
     EXPECT_TRUE(Permission::getInstance()->getItemPermission(ItemList::getInstance()->getMedalCardById(3)->Key));
     EXPECT_TRUE(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_SUCCESS));
     EXPECT_FALSE(UIManager::getInstance()->findForm(WINDOW_ID_OVERALL_RATING));

@@ -10,6 +10,7 @@
 #include "Entity/ItemList.h"
 #include "GUI/UIManager.h"
 #include "Hall/NightScene.h"
+#include "Utils/Notifications.h"
 #include "stage/ui/ActionTimeline.h"
 #include "test_hall_support.h"
 
@@ -38,7 +39,7 @@ protected:
     void refuseEveryone() {
         for (RoleArmature* c : hall->customers) {
             player()->_currentRole = c;
-            NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
+            NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
         }
     }
     Form* form(int id) { return UIManager::getInstance()->findForm(id); }
@@ -245,7 +246,7 @@ TEST_F(HallRestoreTest, ACustomerWhoseWayOutWasCancelledLeavesOnEntry) {
     RoleArmature* c = firstCustomerWaiting();
     ASSERT_TRUE(c);
     player()->_currentRole = c;
-    NotificationCenter::getInstance()->postNotification(HallForm::kNotifyDenyJob);
+    NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     ASSERT_TRUE(c->isLeaving());
     day->showWinForm(WINDOW_ID_STEP_FIRST);  // within the second before its out walk
     advance(2.0);

@@ -10,6 +10,7 @@
 #include "Hall/AvatarRender.h"
 #include "Hall/RepeatSprite.h"
 #include "Hall/MetrialListForm.h"
+#include "Utils/Notifications.h"
 #include "stage/render/Texture2D.h"
 #include "stage/ui/ActionTimeline.h"
 #include "stage/ui/LayoutReader.h"
@@ -104,7 +105,7 @@ TEST_F(HallScreenTest, WallAndFloorTileTheWindowWidthWithTheSavedDecoration) {
     }
     // The shop's choice redraws at once.
     SaveManage::getInstance()->setIntSave(SAVE_ID_INT_DECORATE_WALL_ID, 105);
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyRefreshDecoration);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kRefreshDecoration);
     EXPECT_NE(tileOf(hall->getWall()).find("wall_stars.png"), std::string::npos);
 }
 
@@ -120,13 +121,13 @@ TEST_F(HallScreenTest, TheDecorationIdsTakeTheDefaultsBelowTheirRanges) {
 
 TEST_F(HallScreenTest, EveryDoorEventLoadsTheBellAnewAndOnlyOpeningRings) {
     startDay();
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyOpenDoor);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kOpenDoor);
     ui::ActionTimeline* first = hall->getBellTimeline();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isPlaying());
     EXPECT_FALSE(first->isLoop());
     EXPECT_EQ(effectCount(77), 1);
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyCloseDoor);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kCloseDoor);
     EXPECT_NE(hall->getBellTimeline(), first);
     EXPECT_EQ(effectCount(77), 1);
     advance(2.0);
@@ -145,7 +146,7 @@ TEST_F(HallScreenTest, TheTapHintStandsOverAWaitingCustomerTwoSecondsLater) {
     const Vec2 expected = c->getParent()->convertToWorldSpace(c->getPosition()) + Vec2(0, HallForm::kHintRaise);
     EXPECT_EQ(mark->getParent()->convertToWorldSpace(mark->getPosition()), expected);
     // A second notice while the hint stands changes nothing.
-    stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyShowRoleGuid);
+    stage::NotificationCenter::getInstance()->postNotification(notify::kShowRoleGuid);
     EXPECT_TRUE(mark->isVisible());
     // A tap on the customer withdraws it.
     tap(c->body);
@@ -212,11 +213,11 @@ TEST_F(HallScreenTest, AnUnreadableLayoutLeavesAnEmptyHallThatKeepsGoing) {
     // The sweeping cannot run, so the chore comes at once and the shop opens.
     advance(1.1);
     EXPECT_EQ(hall->dayState, HallForm::DAY_CHORE);
-    NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishPrepareTask);
+    NotificationCenter::getInstance()->postNotification(notify::kFinishPrepareTask);
     advance(5.0);
     EXPECT_EQ(hall->dayState, HallForm::DAY_OPEN);
     EXPECT_TRUE(hall->customers.empty());
-    NotificationCenter::getInstance()->postNotification(HallForm::kNotifyOpenDoor);
+    NotificationCenter::getInstance()->postNotification(notify::kOpenDoor);
     hall->refreshDecoration(nullptr);
     hall->showGuide(nullptr);
     advance(3.0);

@@ -16,6 +16,7 @@
 #include "Hall/HallForm.h"
 #include "Data/JsonReader.h"
 #include "Role/RoleArmature.h"
+#include "Utils/Notifications.h"
 #include "stage/input/NotificationCenter.h"
 #include "test_gamescene_support.h"
 
@@ -94,7 +95,7 @@ protected:
     // Skips the sweeping and the chore: the shop opens (state 2).
     void openShop() {
         sweepFloor();
-        stage::NotificationCenter::getInstance()->postNotification(HallForm::kNotifyFinishPrepareTask);
+        stage::NotificationCenter::getInstance()->postNotification(notify::kFinishPrepareTask);
     }
     // Runs frames until the condition holds, at most `seconds` of them;
     // returns whether it held.

@@ -100,43 +100,46 @@ protected:
 };
 
 TEST_F(GToolsLayout, CodesMoveTheNodeOnTheDesignSize) {
+    using L = LayoutCode;
+    const L unknown = static_cast<L>(99);
+    const L negative = static_cast<L>(-1);
     struct Case {
-        std::vector<int> codes;
+        std::vector<L> codes;
         Vec2 expected;
     };
     // W = 1136, H = 640, node at (100, 600).
     const Case cases[] = {
-        {{6, 1, 0}, {568, 600}},
-        {{99, 0}, {100, 600}},
-        {{1, 0}, {100, 600}},
-        {{2, 3, 0}, {100, 600}},
-        {{4, 0}, {276, 600}},
-        {{5, 0}, {568, 320}},
-        {{7, 0}, {100, 320}},
-        {{8, 0}, {568, 600}},
-        {{11, 0}, {276, 320}},
-        {{15, 0}, {100 * 1136.0f / 960.0f, 600}},
-        {{0, 5}, {100, 600}},    // a leading 0 ends the list at once
-        {{4, -1, 5}, {276, 600}},  // so does any code below 1
+        {{L::CENTER_X, L::TOP, L::END}, {568, 600}},
+        {{unknown, L::END}, {100, 600}},
+        {{L::TOP, L::END}, {100, 600}},
+        {{L::BOTTOM, L::LEFT, L::END}, {100, 600}},
+        {{L::RIGHT, L::END}, {276, 600}},
+        {{L::CENTER, L::END}, {568, 320}},
+        {{L::CENTER_Y, L::END}, {100, 320}},
+        {{L::CENTER_X_TOP, L::END}, {568, 600}},
+        {{L::CENTER_Y_RIGHT, L::END}, {276, 320}},
+        {{L::SCALE_POSITION, L::END}, {100 * 1136.0f / 960.0f, 600}},
+        {{L::END, L::CENTER}, {100, 600}},          // a leading END ends the list at once
+        {{L::RIGHT, negative, L::CENTER}, {276, 600}},  // so does any code below 0
     };
     for (const Case& c : cases) {
         node->setPosition(100, 600);
         if (c.codes.size() == 2)
-            GTools::getInstance()->autoLayoutNode(node.get(), c.codes[0], c.codes[1]);
+            GTools::getInstance()->autoLayoutNode(node.get(), {c.codes[0], c.codes[1]});
         else
-            GTools::getInstance()->autoLayoutNode(node.get(), c.codes[0], c.codes[1], c.codes[2]);
+            GTools::getInstance()->autoLayoutNode(node.get(), {c.codes[0], c.codes[1], c.codes[2]});
         EXPECT_TRUE(node->getPosition().equals(c.expected, 1e-3f))
-            << "codes " << c.codes[0] << "," << c.codes[1] << " gave " << node->getPosition().x << ","
-            << node->getPosition().y;
+            << "codes " << static_cast<int>(c.codes[0]) << "," << static_cast<int>(c.codes[1]) << " gave "
+            << node->getPosition().x << "," << node->getPosition().y;
     }
 }
 
-TEST_F(GToolsLayout, InitializerListFormMatchesVariadicForm) {
+TEST_F(GToolsLayout, ListWithoutEndAppliesEveryCode) {
     node->setPosition(100, 600);
-    GTools::getInstance()->autoLayoutNode(node.get(), {6, 1});
+    GTools::getInstance()->autoLayoutNode(node.get(), {LayoutCode::CENTER_X, LayoutCode::TOP});
     EXPECT_TRUE(node->getPosition().equals({568, 600}));
     node->setPosition(100, 600);
-    GTools::getInstance()->autoLayoutNode(node.get(), {4, 0, 5});
+    GTools::getInstance()->autoLayoutNode(node.get(), {LayoutCode::RIGHT, LayoutCode::END, LayoutCode::CENTER});
     EXPECT_TRUE(node->getPosition().equals({276, 600}));
 }
 
@@ -148,14 +151,14 @@ TEST_F(GToolsLayout, ScaleAndSizeCodesUseTheLayoutGlobals) {
     t->layoutScale(node.get());
     EXPECT_FLOAT_EQ(node->getScaleX(), 2 * GAME_SCALE_X);
     EXPECT_FLOAT_EQ(node->getScaleY(), 3 * 1.125f);
-    t->autoLayoutNode(node.get(), 16, 0);
+    t->autoLayoutNode(node.get(), {LayoutCode::SCALE_SIZE});
     EXPECT_FLOAT_EQ(node->getContentSize().width, 96 * GAME_SCALE_X);
     EXPECT_FLOAT_EQ(node->getContentSize().height, 64 * 1.125f);
     node->setScale(1, 1);
-    t->autoLayoutNode(node.get(), 13, 0);
+    t->autoLayoutNode(node.get(), {LayoutCode::SCALE_X});
     EXPECT_FLOAT_EQ(node->getScaleX(), GAME_SCALE_X);
     EXPECT_FLOAT_EQ(node->getScaleY(), 1);
-    t->autoLayoutNode(node.get(), 14, 0);
+    t->autoLayoutNode(node.get(), {LayoutCode::SCALE_Y});
     EXPECT_FLOAT_EQ(node->getScaleY(), 1.125f);
 }
 
@@ -169,7 +172,7 @@ TEST_F(GToolsLayout, TopRightAndCentreHelpers) {
     EXPECT_TRUE(node->getPosition().equals({568, 320}));
     // Null nodes are ignored.
     t->layoutTop(nullptr);
-    t->autoLayoutNode(nullptr, 5, 0);
+    t->autoLayoutNode(nullptr, {LayoutCode::CENTER});
     t->layoutScale(nullptr);
 }
 
@@ -255,7 +258,7 @@ TEST(GToolsPixels, ReadsOneBasedPixelsAndClampsToThePicture) {
 
 TEST(GToolsPacing, MoreThanSixtySecondsSinceTheLastEnd) {
     GTools* t = GTools::getInstance();
-    t->resetForTests();
+    t->resetAdPacing();
     Clock::pinEpoch(1'700'000'000);
     EXPECT_TRUE(t->canShowRandomPopAd());  // the first request is allowed
     t->endRandomPopAd();
@@ -268,12 +271,12 @@ TEST(GToolsPacing, MoreThanSixtySecondsSinceTheLastEnd) {
         EXPECT_EQ(t->canShowRandomPopAd(), c.allowed) << c.after;
     }
     Clock::unpin();
-    t->resetForTests();
+    t->resetAdPacing();
 }
 
 TEST(GToolsPacing, LogsTheRequestCount) {
     GTools* t = GTools::getInstance();
-    t->resetForTests();
+    t->resetAdPacing();
     Clock::pinEpoch(2'000'000);
     t->endRandomPopAd();
     LogCapture log;
@@ -286,7 +289,7 @@ TEST(GToolsPacing, LogsTheRequestCount) {
     t->canShowRandomPopAd();
     EXPECT_EQ(log.all().back().text, "time=0 , _popAdTimes=0");
     Clock::unpin();
-    t->resetForTests();
+    t->resetAdPacing();
 }
 
 TEST(GToolsTime, MachineTimeAndFormats) {

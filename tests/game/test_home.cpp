@@ -8,6 +8,7 @@
 #include "Entity/ItemList.h"
 #include "Hall/HomeForm.h"
 #include "Role/RoleArmature.h"
+#include "Utils/Notifications.h"
 #include "stage/anim/SkeletonAnimation.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/scene/Scene.h"
@@ -222,7 +223,7 @@ TEST_F(HomeTest, CustomersStrollPastOneAfterAnother) {
 TEST_F(HomeTest, APasserByOpensTheDoorThatClosesAgain) {
     HomeForm* home = openHome();
     ASSERT_NE(home, nullptr);
-    NotificationCenter::getInstance()->postNotification(HomeForm::kNotifyOpenDoor);
+    NotificationCenter::getInstance()->postNotification(notify::kOpenHomeDoor);
     EXPECT_EQ(animationOf(home->getDoor()), "door_open");
     advance(0.9);
     EXPECT_EQ(animationOf(home->getDoor()), "door_open");

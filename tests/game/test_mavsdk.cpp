@@ -11,7 +11,7 @@
 #include "GameLayout.h"
 #include "Platform/MavSDK.h"
 #include "TestHost.h"
-#include "stage/app/Host.h"
+#include "Platform/Host.h"
 #include "stage/base/String.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/scene/Director.h"

@@ -6,7 +6,7 @@
 
 #include "hosts/desktop/DesktopBridge.h"
 #include "Platform/MavSDK.h"
-#include "stage/app/Host.h"
+#include "Platform/Host.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"

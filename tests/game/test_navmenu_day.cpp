@@ -6,6 +6,7 @@
 #include "Entity/Player.h"
 #include "Hall/GameScene.h"
 #include "Hall/NavMenuForm.h"
+#include "Utils/Notifications.h"
 #include "test_navmenu_support.h"
 
 using namespace stage;
@@ -157,7 +158,7 @@ TEST_F(DayBarTest, BackRuleAsksAndGoesWhereTheMainFormSays) {
     for (const Case& c : cases) {
         showForm(c.current);
         fillOrder();
-        NotificationCenter::getInstance()->postNotification(Form::kNotifyGoBackMenu);
+        NotificationCenter::getInstance()->postNotification(notify::kGoBackMenu);
         AlertDialog* dialog = openDialog();
         ASSERT_NE(dialog, nullptr) << c.current;
         EXPECT_EQ(dialog->getMsgID(), c.message) << c.current;
@@ -173,7 +174,7 @@ TEST_F(DayBarTest, BackRuleAsksAndGoesWhereTheMainFormSays) {
 TEST_F(DayBarTest, NoLeavesEverythingAsItWas) {
     showForm(47);
     fillOrder();
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyGoBackMenu);
+    NotificationCenter::getInstance()->postNotification(notify::kGoBackMenu);
     answerDialog(ALERT_DIALOG_BUTTON_NO);
     advance(GameScene::kLoadingSeconds + 0.1);
     EXPECT_EQ(day->getCurrentForm(), 47);
@@ -183,7 +184,7 @@ TEST_F(DayBarTest, NoLeavesEverythingAsItWas) {
 
 TEST_F(DayBarTest, BackFromTheAvatarScreenGoesToTheHallWithoutAsking) {
     showForm(33);
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyGoBackMenu);
+    NotificationCenter::getInstance()->postNotification(notify::kGoBackMenu);
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_EQ(day->getCurrentForm(), 5);
 }
@@ -191,7 +192,7 @@ TEST_F(DayBarTest, BackFromTheAvatarScreenGoesToTheHallWithoutAsking) {
 TEST_F(DayBarTest, LeavingTheHallForHomeEndsTheDayAndTheOrder) {
     ASSERT_EQ(day->getCurrentForm(), 5);
     fillOrder();
-    NotificationCenter::getInstance()->postNotification(Form::kNotifyGoBackMenu);
+    NotificationCenter::getInstance()->postNotification(notify::kGoBackMenu);
     ASSERT_NE(openDialog(), nullptr);
     EXPECT_EQ(openDialog()->getMsgID(), 10);
     answerDialog(ALERT_DIALOG_BUTTON_YES);

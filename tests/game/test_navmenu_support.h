@@ -37,17 +37,7 @@ protected:
         stage::Clock::unpin();
         FormTest::TearDown();
     }
-    static void freshGameState() {
-        ItemList::destroyInstance();
-        RoleList::destroyInstance();
-        RoleActionList::destroyInstance();
-        PathList::destroyInstance();
-        JsonReader::getInstance()->clear();
-        Player* player = Player::getInstance();
-        player->reset();
-        player->_levelPercent = 0;
-        GTools::getInstance()->resetForTests();
-    }
+    static void freshGameState() { resetGameState(); }
 
     // A customer of the role (kept alive by the test), with a recipe and stars.
     RoleArmature* customer(int roleId, int model = 1, int stars = 0) {

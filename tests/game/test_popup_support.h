@@ -17,6 +17,7 @@
 #include "Entity/Permission.h"
 #include "GameLayout.h"
 #include "GUI/PopupSupport.h"
+#include "Utils/Notifications.h"
 #include "hosts/desktop/ScriptDriver.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/ui/ImageView.h"
@@ -42,7 +43,7 @@ protected:
         ItemList::destroyInstance();
         std::srand(7);
         auto* notices = stage::NotificationCenter::getInstance();
-        for (const char* name : {popup::kNotifyRefreshCoin, popup::kNotifyUnlockItem})
+        for (const char* name : {notify::kRefreshCoin, notify::kUnlockItem})
             notices->addObserver(this, [this, name](stage::Ref*) { posted.push_back(name); }, name);
     }
     void TearDown() override {

@@ -6,7 +6,7 @@
 
 #include "Data/JsonReader.h"
 #include "Data/ResourceManager.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/render/Image.h"
 #include "stage/render/TextureCache.h"
 #include "stage/scene/Scene.h"

@@ -9,6 +9,7 @@
 
 #include "Entity/Path.h"
 #include "Entity/Role.h"
+#include "Utils/Notifications.h"
 #include "stage/ui/ImageView.h"
 #include "test_hall_support.h"
 
@@ -19,8 +20,8 @@ namespace {
 
 // A counter of the customer's notifications for one test.
 struct NoticeCounterHolder {
-    hall_test::NoticeCounter notices{RoleArmature::kNotifyOpenDoor, RoleArmature::kNotifyCloseDoor,
-                                     RoleArmature::kNotifyShowRoleGuid};
+    hall_test::NoticeCounter notices{notify::kOpenDoor, notify::kCloseDoor,
+                                     notify::kShowRoleGuid};
 };
 
 class RoleArmatureTest : public hall_test::HallTestBase {
@@ -104,14 +105,14 @@ TEST_F(RoleArmatureTest, AWalkAsTheLastStepArrivesWhenItGetsThere) {
     c->startGo();
     advance(1.9);
     EXPECT_EQ(c->getRoleStatus(), RoleArmature::STATUS_WALKING);
-    EXPECT_EQ(holder.notices[RoleArmature::kNotifyShowRoleGuid], 0);
+    EXPECT_EQ(holder.notices[notify::kShowRoleGuid], 0);
     advance(0.15);
     EXPECT_EQ(c->getRoleStatus(), RoleArmature::STATUS_AT_END);
     EXPECT_NEAR(c->getPositionX(), 300.0f, 0.01f);
     EXPECT_TRUE(c->waiting);
     EXPECT_TRUE(c->dialog->isVisible());
     EXPECT_TRUE(c->dialog->isTouchEnabled());
-    EXPECT_EQ(holder.notices[RoleArmature::kNotifyShowRoleGuid], 1);
+    EXPECT_EQ(holder.notices[notify::kShowRoleGuid], 1);
     // Arrival gesture once, then idle.
     EXPECT_EQ(animationOf(c), "greet");
     EXPECT_EQ(queuedAfter(c), "idle");
@@ -124,8 +125,8 @@ TEST_F(RoleArmatureTest, DoorStepsPostOpenAndCloseInPathOrder) {
     advance(4.0);
     EXPECT_EQ(c->getRoleStatus(), RoleArmature::STATUS_AT_END);
     EXPECT_EQ(holder.notices.order(),
-              (std::vector<std::string>{RoleArmature::kNotifyOpenDoor, RoleArmature::kNotifyCloseDoor,
-                                        RoleArmature::kNotifyShowRoleGuid}));
+              (std::vector<std::string>{notify::kOpenDoor, notify::kCloseDoor,
+                                        notify::kShowRoleGuid}));
 }
 
 TEST_F(RoleArmatureTest, StepsComeInIndexOrderAndABackStepWalksWithTheBackView) {
@@ -183,11 +184,11 @@ TEST_F(RoleArmatureTest, FinishingAWalkStandsAtItsEndAtOnce) {
     EXPECT_TRUE(c->waiting);
     EXPECT_TRUE(c->dialog->isVisible());
     EXPECT_FLOAT_EQ(c->dialog->getScaleX(), 1.0f);
-    EXPECT_EQ(holder.notices[RoleArmature::kNotifyShowRoleGuid], 1);
+    EXPECT_EQ(holder.notices[notify::kShowRoleGuid], 1);
     // Nothing of the walk is left to run.
     advance(5.0);
     EXPECT_EQ(c->getPosition(), Vec2(300, 100));
-    EXPECT_EQ(holder.notices[RoleArmature::kNotifyShowRoleGuid], 1);
+    EXPECT_EQ(holder.notices[notify::kShowRoleGuid], 1);
 }
 
 TEST_F(RoleArmatureTest, FinishingAWalkThatEndsOnADoorStepKeepsThePlaceOfTheLastWalk) {
@@ -257,7 +258,7 @@ TEST_F(RoleArmatureTest, AServedCustomerWalksOutASecondLaterAndIsNotWaitingAtThe
     RoleArmature* c = walker(5, 8);
     c->setPosition(100, 100);  // a stand step does not move the customer
     c->startGo();
-    ASSERT_EQ(holder.notices[RoleArmature::kNotifyShowRoleGuid], 1);
+    ASSERT_EQ(holder.notices[notify::kShowRoleGuid], 1);
     c->happyAndGoBack();
     EXPECT_FALSE(c->waiting);
     EXPECT_TRUE(c->isLeaving());
@@ -275,7 +276,7 @@ TEST_F(RoleArmatureTest, AServedCustomerWalksOutASecondLaterAndIsNotWaitingAtThe
     EXPECT_EQ(c->getRoleStatus(), RoleArmature::STATUS_AT_END);
     EXPECT_EQ(c->getPosition(), Vec2(-200, 100));
     EXPECT_FALSE(c->waiting);
-    EXPECT_EQ(holder.notices[RoleArmature::kNotifyShowRoleGuid], 1);
+    EXPECT_EQ(holder.notices[notify::kShowRoleGuid], 1);
     // Gone: still there for the day's records, but not drawn and not tappable.
     EXPECT_FALSE(c->isVisible());
     EXPECT_FALSE(c->body->isTouchEnabled());

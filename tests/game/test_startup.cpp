@@ -17,6 +17,7 @@
 #include "Entity/SoundList.h"
 #include "GameLayout.h"
 #include "GameMain.h"
+#include "GameState.h"
 #include "stage/app/GLView.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
@@ -58,15 +59,7 @@ protected:
         ServicesTest::TearDown();
         // Launching read the tables from this test's search paths; later
         // tests read their own.
-        ItemList::destroyInstance();
-        MessageList::destroyInstance();
-        AniList::destroyInstance();
-        SoundList::destroyInstance();
-        ResourceManager::destroyInstance();
-        PathList::destroyInstance();
-        RoleList::destroyInstance();
-        RoleActionList::destroyInstance();
-        JsonReader::getInstance()->clear();
+        resetGameState();
     }
     // Launches with a window of w x h pixels.
     void launch(float w, float h) {

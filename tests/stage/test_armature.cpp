@@ -10,10 +10,11 @@
 #include "StageFixture.h"
 #include "stage/anim/Armature.h"
 #include "stage/anim/ArmatureDataManager.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 #include "stage/render/RenderContext.h"
+#include "stage/scene/SceneRenderer.h"
 
 using namespace stage;
 
@@ -257,7 +258,7 @@ TEST_F(ArmatureTest, DrawsTheShownPictures) {
     auto render = [&]() {
         RefPtr<Image> img = RefPtr<Image>::adopt(new Image());
         img->initWithSize(40, 40);
-        RenderContext::renderNodeTree(*img, scene, Rect(0, 0, 40, 40));
+        SceneRenderer::renderNodeTree(*img, scene, Rect(0, 0, 40, 40));
         return img;
     };
     // The body stands on (20, 10): rows from the top.

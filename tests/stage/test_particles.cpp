@@ -12,6 +12,7 @@
 #include "stage/render/Image.h"
 #include "stage/render/RenderContext.h"
 #include "stage/render/Texture2D.h"
+#include "stage/scene/SceneRenderer.h"
 
 using namespace stage;
 
@@ -239,7 +240,7 @@ TEST_F(ParticleTest, PositionTypesFollowTheEmitterOrNot) {
 
         RefPtr<Image> img = RefPtr<Image>::adopt(new Image());
         ASSERT_TRUE(img->initWithSize(200, 100));
-        RenderContext::renderNodeTree(*img, scene, Rect(0, 0, 200, 100));
+        SceneRenderer::renderNodeTree(*img, scene, Rect(0, 0, 200, 100));
         for (const Vec2& p : candidates) {
             // Rows count from the top.
             const uint8_t alpha = img->getPixel(static_cast<int>(p.x), 100 - static_cast<int>(p.y)).a;
@@ -267,7 +268,7 @@ TEST_F(ParticleTest, TexturedParticlesDrawTheirPicture) {
     run(0.1);
     RefPtr<Image> img = RefPtr<Image>::adopt(new Image());
     ASSERT_TRUE(img->initWithSize(40, 40));
-    RenderContext::renderNodeTree(*img, ps, Rect(0, 0, 40, 40));
+    SceneRenderer::renderNodeTree(*img, ps, Rect(0, 0, 40, 40));
     const Color4B centre = img->getPixel(20, 20);
     EXPECT_GT(centre.r, 200);
     EXPECT_LT(centre.g, 40);

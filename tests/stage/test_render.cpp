@@ -8,6 +8,7 @@
 #include "stage/scene/ProgressTimer.h"
 #include "stage/scene/Scale9Sprite.h"
 #include "stage/scene/Scene.h"
+#include "stage/scene/SceneRenderer.h"
 #include "stage/scene/Sprite.h"
 
 using namespace stage;

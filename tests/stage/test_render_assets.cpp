@@ -2,7 +2,7 @@
 #include "test_render_util.h"
 
 #include "stage/anim/Animate.h"
-#include "stage/anim/SpriteFrame.h"
+#include "stage/render/SpriteFrame.h"
 #include "stage/render/Texture2D.h"
 #include "stage/scene/Label.h"
 #include "stage/scene/Sprite.h"

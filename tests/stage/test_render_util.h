@@ -10,11 +10,12 @@
 
 #include "StageFixture.h"
 #include "stage/anim/AnimationCache.h"
-#include "stage/anim/SpriteFrameCache.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 #include "stage/render/RenderContext.h"
 #include "stage/render/TextureCache.h"
+#include "stage/scene/SceneRenderer.h"
 #include "stage/storage/FileUtils.h"
 
 namespace rendertest {
@@ -76,7 +77,7 @@ inline stage::Color4B worldPixel(const stage::Image& img, int x, int y) {
 inline stage::RefPtr<stage::Image> render(stage::Node* root, int w, int h) {
     auto img = stage::RefPtr<stage::Image>::adopt(new stage::Image());
     img->initWithSize(w, h);
-    stage::RenderContext::renderNodeTree(*img, root, stage::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    stage::SceneRenderer::renderNodeTree(*img, root, stage::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
     return img;
 }
 

@@ -11,6 +11,7 @@
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 #include "stage/render/RenderContext.h"
+#include "stage/scene/SceneRenderer.h"
 
 using namespace stage;
 
@@ -316,7 +317,7 @@ TEST_F(SkeletonTest, DrawsAtlasRegionsAtTheirBones) {
     hero->setPosition(100, 20);
     RefPtr<Image> img = RefPtr<Image>::adopt(new Image());
     ASSERT_TRUE(img->initWithSize(200, 200));
-    RenderContext::renderNodeTree(*img, scene, Rect(0, 0, 200, 200));
+    SceneRenderer::renderNodeTree(*img, scene, Rect(0, 0, 200, 200));
     // The 40 x 60 red body centred on the torso bone at (100, 70): rows from the top.
     Color4B body = img->getPixel(100 - 15, 200 - 70);
     EXPECT_GT(body.r, 200);
@@ -326,7 +327,7 @@ TEST_F(SkeletonTest, DrawsAtlasRegionsAtTheirBones) {
     hero->setSkin("blue");
     img = RefPtr<Image>::adopt(new Image());
     ASSERT_TRUE(img->initWithSize(200, 200));
-    RenderContext::renderNodeTree(*img, scene, Rect(0, 0, 200, 200));
+    SceneRenderer::renderNodeTree(*img, scene, Rect(0, 0, 200, 200));
     Color4B wide = img->getPixel(100 - 35, 200 - 70);
     EXPECT_GT(wide.b, 200);
 }
@@ -348,7 +349,7 @@ TEST_F(SkeletonTest, UnreadableFilesGiveAnEmptyNodeLoggedOnce) {
         frames(2);
         RefPtr<Image> img = RefPtr<Image>::adopt(new Image());
         ASSERT_TRUE(img->initWithSize(10, 10));
-        RenderContext::renderNodeTree(*img, a, Rect(0, 0, 10, 10));
+        SceneRenderer::renderNodeTree(*img, a, Rect(0, 0, 10, 10));
     }
 }
 

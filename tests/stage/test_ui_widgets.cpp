@@ -13,6 +13,7 @@
 #include "stage/render/RenderContext.h"
 #include "stage/render/TextureCache.h"
 #include "stage/scene/Label.h"
+#include "stage/scene/SceneRenderer.h"
 #include "stage/ui/UI.h"
 #include "test_ui_support.h"
 
@@ -235,7 +236,7 @@ TEST_F(WidgetTest, NumberAtlasDrawsDigitsAndColons) {
     atlas->setPosition(Vec2::ZERO);
     RefPtr<Image> target = Image::create();
     ASSERT_TRUE(target->initWithSize(30, 30));
-    RenderContext::renderNodeTree(*target, atlas, Rect(0, 0, 30, 30));
+    SceneRenderer::renderNodeTree(*target, atlas, Rect(0, 0, 30, 30));
     EXPECT_EQ(target->getPixel(5, 15).a, 255);
     EXPECT_EQ(target->getPixel(15, 15).a, 255);
     EXPECT_EQ(target->getPixel(25, 15).a, 0);
@@ -283,14 +284,14 @@ TEST_F(WidgetTest, PanelsDrawTheirBackgroundAndClipTheirChildren) {
     RefPtr<Image> target = Image::create();
     ASSERT_TRUE(target->initWithSize(60, 40));
     panel->setClippingEnabled(false);
-    RenderContext::renderNodeTree(*target, scene, Rect(0, 0, 60, 40));
+    SceneRenderer::renderNodeTree(*target, scene, Rect(0, 0, 60, 40));
     // y from the top: world y 20 is row 19.
     EXPECT_EQ(target->getPixel(15, 20), Color4B(255, 0, 0, 255));  // background
     EXPECT_EQ(target->getPixel(25, 20), Color4B(0, 0, 255, 255));  // picture over it
     EXPECT_EQ(target->getPixel(45, 20), Color4B(0, 0, 255, 255));  // outside the panel
 
     panel->setClippingEnabled(true);
-    RenderContext::renderNodeTree(*target, scene, Rect(0, 0, 60, 40));
+    SceneRenderer::renderNodeTree(*target, scene, Rect(0, 0, 60, 40));
     EXPECT_EQ(target->getPixel(25, 20), Color4B(0, 0, 255, 255));
     EXPECT_EQ(target->getPixel(45, 20).a, 0);
 }

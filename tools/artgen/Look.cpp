@@ -74,6 +74,7 @@ Glyph glyphFor(const Names& n) {
     if (n.token("confirm") || n.token("ok") || n.token("yes") || n.token("sure") || n.token("done") ||
         n.token("tick"))
         return Glyph::Tick;
+    if (n.token("minigame") || n.token("gamepad") || n.token("joystick") || n.token("game")) return Glyph::Gamepad;
     if (n.token("video") || n.token("play")) return Glyph::Play;
     if (n.token("rate") || n.token("star")) return Glyph::Star;
     if (n.token("add") || n.token("plus") || n.token("buy")) return Glyph::Plus;
@@ -102,6 +103,7 @@ Rgb glyphColor(Glyph g, const std::string& name) {
     case Glyph::Exclaim: return Rgb::hex(0xff9800);
     case Glyph::Shop: return Rgb::hex(0xec407a);
     case Glyph::Brush: return Rgb::hex(0x7e57c2);
+    case Glyph::Gamepad: return Rgb::hex(0x29b6f6);
     default: return colorFor(name);
     }
 }
@@ -213,6 +215,7 @@ const char* kindName(Kind k) {
     case Kind::Furniture: return "furniture";
     case Kind::Particle: return "particle";
     case Kind::White: return "white";
+    case Kind::Sky: return "sky";
     case Kind::Object: return "object";
     }
     return "object";
@@ -268,6 +271,13 @@ Look classify(const PictureWant& want) {
         return is(Kind::Particle);
     }
     if (ls == "white" || ls == "blank" || ls == "pixel" || ls == "solid") return is(Kind::White);
+    if ((role("region") || role("attachment")) && dir.find("night") != std::string::npos) {
+        for (const char* thing : {"moon", "sun", "star", "hills"})
+            if (n.has(thing)) {
+                look.subject = thing;
+                return is(Kind::Sky);
+            }
+    }
     if (role("region") || role("attachment")) {
         static const char* const parts[] = {"head", "face", "hair", "eye", "mouth", "nose", "ear", "body", "torso",
                                             "chest", "arm", "hand", "leg", "foot", "shoe", "neck", "hat", "belly",
@@ -343,6 +353,16 @@ Look classify(const PictureWant& want) {
         look.base = glyphColor(look.glyph, stem);
         return is(Kind::Badge);
     }
+    // What the order bubble holds: by the kind of order, not a bubble itself.
+    if (dir.find("dialog") != std::string::npos && (ls == "ui_qipaokuang02" || ls == "ui_qipaokuang03" ||
+                                                    ls == "ui_qipaokuang04")) {
+        look.variant = ls == "ui_qipaokuang02" ? "medal" : ls == "ui_qipaokuang04" ? "delivery" : "plain";
+        return is(Kind::Pizza);
+    }
+    if (ls.rfind("recipe_", 0) == 0) {
+        look.variant = "recipe";
+        return is(Kind::Pizza);
+    }
     if (n.has("qipao") || n.has("bubble") || n.token("chat")) return is(Kind::Bubble);
     if (n.has("shadow") || n.token("sd") || (ls.size() > 3 && ls.substr(ls.size() - 3) == "_sd")) return is(Kind::Shadow);
     if (n.has("lazhu") || n.has("candle")) return is(Kind::Candle);
@@ -361,8 +381,9 @@ Look classify(const PictureWant& want) {
         return is(Kind::Flag);
     }
     if (n.token("coin") || n.token("coins") || n.has("jinbi")) return is(Kind::Coin);
+    if (n.token("gift") || n.has("liwu")) return is(Kind::Gift);
     if (n.token("reward") && look.index == 0) return is(Kind::Coins);
-    if (n.token("reward") || n.token("gift") || n.has("liwu")) return is(Kind::Gift);
+    if (n.token("reward")) return is(Kind::Gift);
     if (n.has("xingxing") || n.token("star") || n.token("stars")) return is(Kind::Star);
     if (n.token("pizza")) {
         look.variant = n.token("bad") || n.token("burnt") ? "bad" : "good";

@@ -42,10 +42,11 @@ enum class Kind {
     Furniture,   // the restaurant's things (subject = table, door, oven, litter ...)
     Particle,    // white soft dot (or star) for particles
     White,       // plain white (tinted by the skeleton)
+    Sky,         // the night's moon, sun, stars and hills (subject), drawn light for tinting
     Object,      // anything else: a friendly labelled shape
 };
 
-enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question, Exclaim };
+enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question, Exclaim, Gamepad };
 
 struct Look {
     Kind kind = Kind::Object;

@@ -50,6 +50,9 @@ void paintDigits(Canvas& c, const Look& l);
 void paintObject(Canvas& c, const Look& l);
 void paintParticle(Canvas& c, const Look& l);
 void paintPizza(Canvas& c, const Look& l);
+void paintRecipe(Canvas& c, const Look& l);  // a recipe's pizza with its own toppings
+void paintOrder(Canvas& c, const Look& l);
+void paintSky(Canvas& c, const Look& l);  // moon, sun, star or hills, light, for the night's tints   // inside the order bubble: plain, medal or delivery
 void paintIngredient(Canvas& c, const Look& l);
 void paintBox(Canvas& c, const Look& l);
 void paintTool(Canvas& c, const Look& l);

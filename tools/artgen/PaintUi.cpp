@@ -208,6 +208,19 @@ void drawGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s, const Rgb& 
         for (int i = 0; i < 4; ++i) roundRect(cr, (i % 2 ? 0.04 : -0.32), (i / 2 ? 0.04 : -0.32), 0.28, 0.28, 0.06);
         cairo_fill(cr);
         break;
+    case Glyph::Gamepad:
+        // A rounded pad with a cross on the left and two buttons on the right.
+        roundRect(cr, -0.42, -0.2, 0.84, 0.44, 0.2);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_rectangle(cr, -0.3, -0.03, 0.22, 0.08);
+        cairo_rectangle(cr, -0.23, -0.1, 0.08, 0.22);
+        cairo_fill(cr);
+        circle(cr, 0.17, -0.03, 0.05);
+        circle(cr, 0.27, 0.07, 0.05);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        break;
     case Glyph::Exclaim:
         cairo_move_to(cr, 0, -0.3);
         cairo_line_to(cr, 0, 0.08);
@@ -732,6 +745,7 @@ void paint(Canvas& c, const Look& l) {
         cairo_set_source_rgba(c.cr(), 1, 1, 1, 1);
         cairo_paint(c.cr());
         break;
+    case Kind::Sky: paintSky(c, l); break;
     case Kind::Object: paintObject(c, l); break;
     }
 }

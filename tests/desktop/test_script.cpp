@@ -1,0 +1,241 @@
+// The script driver: taps and drags widgets of a small layout, checks the
+// dump, and reports lines it cannot carry out. Runs the driver in-process,
+// and once through the built `pizzeria` for the exit status.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "hosts/desktop/SceneDump.h"
+#include "hosts/desktop/ScriptDriver.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/EventListener.h"
+#include "stage/storage/KeyValueStore.h"
+#include "stage/ui/UI.h"
+#include "test_ui_support.h"
+
+using namespace stage;
+using namespace stage::ui;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        dir = fs::temp_directory_path() / ("ui_script_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        FileUtils::getInstance()->setWritablePath(dir.string());
+        root = LayoutReader::createNode("ui/UI_Script.csb");
+        ASSERT_TRUE(root);
+        scene->addChild(root);
+        // The game's side: the button counts, the tokens follow the finger.
+        auto* play = dynamic_cast<Button*>(Helper::seekWidgetByName(root, "Btn_Play"));
+        auto* score = dynamic_cast<Text*>(Helper::seekWidgetByName(root, "Txt_Score"));
+        ASSERT_TRUE(play && score);
+        play->addClickEventListener([this, score](Ref*) { score->setString(std::to_string(++clicks)); });
+        for (Node* n : root->getChildren()) {
+            auto* w = dynamic_cast<Widget*>(n);
+            if (!w || w->getName() != "Img_Token") continue;
+            w->addTouchEventListener([this, w](Ref*, Widget::TouchEventType t) {
+                if (t == Widget::TouchEventType::BEGAN) ++tokenTouches[w->getTag()];
+                if (t == Widget::TouchEventType::MOVED)
+                    w->setPosition(w->getParent()->convertToNodeSpace(w->getTouchMovePosition()));
+            });
+        }
+    }
+    void TearDown() override {
+        KeyValueStore::destroyInstance();
+        FileUtils::getInstance()->setWritablePath("");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        UiTest::TearDown();
+    }
+
+    int run(const std::string& script) {
+        out.str("");
+        err.str("");
+        desktop::ScriptDriver driver(out, err);
+        return driver.runText(script);
+    }
+
+    // The dumped node named `name` (first in document order), or null.
+    static const rapidjson::Value* findNode(const rapidjson::Value& node, const std::string& name) {
+        if (node.HasMember("name") && name == node["name"].GetString()) return &node;
+        for (const auto& c : node["children"].GetArray())
+            if (const rapidjson::Value* f = findNode(c, name)) return f;
+        return nullptr;
+    }
+
+    fs::path dir;
+    RefPtr<Node> root;
+    int clicks = 0;
+    std::map<int, int> tokenTouches;
+    std::ostringstream out, err;
+};
+
+}  // namespace
+
+TEST_F(ScriptTest, TapsDragsAndDumps) {
+    const std::string dumpFile = (dir / "scene.json").string();
+    const std::string script =
+        "# a small session\n"
+        "tap Btn_Play\n"
+        "tap Btn_Play   # twice\n"
+        "drag Img_Token 700 300 0.2\n"
+        "drag-to Img_Token Img_Target\n"
+        "tap Img_Token 2\n"
+        "wait 0.5\n"
+        "dump " + dumpFile + "\n";
+    EXPECT_EQ(run(script), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(clicks, 2);
+    // The topmost token (drawn last, tag 2) was dragged twice; the other one tapped.
+    EXPECT_EQ(tokenTouches[2], 2);
+    EXPECT_EQ(tokenTouches[1], 1);
+    Node* first = nullptr;
+    Node* second = nullptr;
+    for (Node* n : root->getChildren())
+        if (n->getName() == "Img_Token") (n->getTag() == 1 ? first : second) = n;
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(second->getPosition().equals(Vec2(800, 500), 0.01f)) << second->getPosition().x;
+    EXPECT_EQ(first->getPosition(), Vec2(300, 300));
+
+    std::ifstream in(dumpFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    ASSERT_FALSE(doc.HasParseError()) << text.str();
+    // Frames: 2 per tap, 2 + 12 moves per 0.2 s drag, 2 + 15 per 0.25 s drag, 30 waiting.
+    EXPECT_EQ(doc["frames"].GetUint64(), 2u * 3 + 14 + 17 + 30);
+    EXPECT_NEAR(doc["time"].GetDouble(), doc["frames"].GetUint64() / 60.0, 1e-6);
+    EXPECT_FALSE(doc.HasMember("forms"));
+    const rapidjson::Value& sceneNode = doc["scene"];
+    EXPECT_STREQ(sceneNode["kind"].GetString(), "Scene");
+    const rapidjson::Value* score = findNode(sceneNode, "Txt_Score");
+    ASSERT_NE(score, nullptr);
+    EXPECT_STREQ((*score)["kind"].GetString(), "Text");
+    EXPECT_STREQ((*score)["text"].GetString(), "2");
+    const rapidjson::Value* play = findNode(sceneNode, "Btn_Play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE((*play)["touch"].GetBool());
+    EXPECT_STREQ((*play)["text"].GetString(), "Play");
+    EXPECT_STREQ((*play)["picture"].GetString(), "imgs/test/play.png");
+    const auto& box = (*play)["box"];
+    EXPECT_DOUBLE_EQ(box[0].GetDouble(), 60);
+    EXPECT_DOUBLE_EQ(box[1].GetDouble(), 80);
+    EXPECT_DOUBLE_EQ(box[2].GetDouble(), 80);
+    EXPECT_DOUBLE_EQ(box[3].GetDouble(), 40);
+    const rapidjson::Value* hidden = findNode(sceneNode, "Panel_Hidden");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE((*hidden)["visible"].GetBool());
+}
+
+TEST_F(ScriptTest, LinesThatCannotBeCarriedOutAreReported) {
+    const std::string script =
+        "tap Btn_Nowhere\n"
+        "tap Btn_Secret\n"
+        "tap Img_Token 3\n"
+        "wait soon\n"
+        "fly away\n"
+        "up 10 10\n"
+        "down 10 10\n"
+        "tap Btn_Play\n"
+        "up 10 10\n"
+        "screenshot x.png\n"
+        "save Flag maybe\n"
+        "tap Btn_Play 0\n";
+    EXPECT_EQ(run(script), 10);
+    EXPECT_EQ(err.str(),
+              "line 1: no visible widget named Btn_Nowhere\n"
+              "line 2: no visible widget named Btn_Secret\n"
+              "line 3: only 2 visible widgets named Img_Token\n"
+              "line 4: usage: wait SECONDS (0 to 3600)\n"
+              "line 5: unknown command fly\n"
+              "line 6: up without down\n"
+              "line 8: a touch is down (finish it with up)\n"
+              "line 10: screenshots need the renderer\n"
+              "line 11: usage: save KEY int|bool|float\n"
+              "line 12: usage: tap NAME [K]\n");
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ScriptTest, RawTouchesBackKeySavesAndForms) {
+    int backs = 0;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](KeyCode k, Event*) { backs += k == KeyCode::KEY_BACK; };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+    KeyValueStore* store = KeyValueStore::getInstance();
+    store->setIntegerForKey("SAVE_ID_INT_COIN", 120);
+    store->setBoolForKey("HAS_RUN_MINIGAME", true);
+    store->setFloatForKey("Volume", 0.5f);
+    desktop::ScriptDriver::setFormsProvider([] { return std::vector<int>{5, 3}; });
+    const std::string script =
+        "down 500 100\n"
+        "move 510 100\n"
+        "up 510 100\n"
+        "press Btn_Play 1\n"
+        "back\n"
+        "save SAVE_ID_INT_COIN int\n"
+        "save HAS_RUN_MINIGAME bool\n"
+        "save Volume float\n"
+        "save Missing bool\n"
+        "dump -\n";
+    EXPECT_EQ(run(script), 0) << err.str();
+    desktop::ScriptDriver::setFormsProvider(nullptr);
+    EXPECT_EQ(clicks, 1);  // the press began and ended on the button
+    EXPECT_EQ(backs, 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("SAVE_ID_INT_COIN=120\nHAS_RUN_MINIGAME=true\nVolume=0.5\nMissing=false\n"), std::string::npos)
+        << text;
+    rapidjson::Document doc;
+    doc.Parse(text.substr(text.find('{')).c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    ASSERT_TRUE(doc.HasMember("forms"));
+    EXPECT_EQ(doc["forms"].Size(), 2u);
+    EXPECT_EQ(doc["forms"][0].GetInt(), 5);
+    // 3 raw touches, 2 + 60 for the press, 2 for the back key.
+    EXPECT_EQ(doc["frames"].GetUint64(), 3u + 62 + 2);
+}
+
+TEST(ScriptBinary, ExitStatusTellsWhetherEveryLineRan) {
+    const fs::path exe = PIZZERIA_EXE;
+    if (!fs::exists(exe)) GTEST_SKIP() << "pizzeria is not built: " << exe;
+    const fs::path dir = fs::temp_directory_path() / ("ui_script_bin_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto runScript = [&](const std::string& script, std::string& output) {
+        const fs::path file = dir / "script.txt";
+        std::ofstream(file) << script;
+        const std::string cmd = exe.string() + " --headless --script " + file.string() + " --data " + dir.string() +
+                                " --epoch 1700000000 --seed 1 2>" + (dir / "err.txt").string();
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        char buf[4096];
+        output.clear();
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+        const int status = pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string output;
+    EXPECT_EQ(runScript("wait 0.1\nsave Enum_SaveID_CaptureReward bool\ndump -\n", output), 0);
+    EXPECT_NE(output.find("Enum_SaveID_CaptureReward="), std::string::npos) << output;
+    EXPECT_NE(output.find("\"scene\""), std::string::npos) << output;
+    EXPECT_EQ(runScript("wait 0.1\ntap Btn_NoSuchThing\nwait 0.1\n", output), 3);
+    std::ifstream errIn(dir / "err.txt");
+    std::stringstream errText;
+    errText << errIn.rdbuf();
+    EXPECT_NE(errText.str().find("line 2: no visible widget named Btn_NoSuchThing"), std::string::npos)
+        << errText.str();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
