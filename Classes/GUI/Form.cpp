@@ -7,6 +7,7 @@
 #include "GUI/AlertDialog.h"
 #include "GUI/BuySuccessForm.h"
 #include "GUI/UIManager.h"
+#include "MiniGame/MiniGameBridge.h"
 #include "Platform/MavSDK.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
@@ -172,9 +173,8 @@ void Form::showRewardVideo(std::string key) {
     MavSDK::playVideo(_videoKey);
 }
 
-void Form::playMiniGame(bool showAdOnLeave, std::function<void()>) {
-    STAGE_LOG_INFO(kTag, "playMiniGame(%s) from window %d: the mini-game module is not built yet",
-                   showAdOnLeave ? "true" : "false", _windowId);
+void Form::playMiniGame(bool showAdOnLeave, std::function<void()> done) {
+    MiniGameBridge::launch(this, showAdOnLeave, std::move(done));
 }
 
 void Form::addUnlockTipsListenter() {

@@ -187,4 +187,20 @@ cairo_surface_t* Texture2D::getTintedSurface(const Color3B& tint, int x, int y, 
     return tint_->surface;
 }
 
+size_t Texture2D::countPixelsWithAlpha(int x, int y, int w, int h) const {
+    if (!surface_) return 0;
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(width_, x + std::max(0, w)), y1 = std::min(height_, y + std::max(0, h));
+    if (x0 >= x1 || y0 >= y1) return 0;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    size_t n = 0;
+    for (int row = y0; row < y1; ++row) {
+        const auto* px = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
+        for (int col = x0; col < x1; ++col) n += (px[col] >> 24) != 0;
+    }
+    return n;
+}
+
 }  // namespace stage

@@ -40,6 +40,9 @@ public:
     Image* newImage() const;
     // x, y from the top-left; straight alpha; out of range transparent.
     Color4B getPixel(int x, int y) const;
+    // How many pixels of the rectangle (pixels, top-left origin, clipped to
+    // the texture) have an alpha above 0. Reads the pixels in place.
+    size_t countPixelsWithAlpha(int x, int y, int w, int h) const;
 
     // Default sampling of sprites that do not choose their own.
     void setAliasTexParameters() { filter_ = TextureFilter::NEAREST; }

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "stage/base/Log.h"
@@ -121,6 +122,22 @@ Image* RenderTexture::newImage(bool flipImage) const {
         }
     }
     return img;
+}
+
+size_t RenderTexture::countPixelsWithAlpha(const Rect& r) const {
+    if (!texture_) return 0;
+    // Pixel columns and rows whose centres lie in the rectangle.
+    const int h = getPixelsHigh();
+    const int x0 = static_cast<int>(std::ceil(r.getMinX() - 0.5f));
+    const int x1 = static_cast<int>(std::ceil(r.getMaxX() - 0.5f));
+    const int b0 = static_cast<int>(std::ceil(r.getMinY() - 0.5f));
+    const int b1 = static_cast<int>(std::ceil(r.getMaxY() - 0.5f));
+    // Rows from the bottom b0..b1-1 are rows from the top h-b1..h-b0-1.
+    return texture_->countPixelsWithAlpha(x0, h - b1, x1 - x0, b1 - b0);
+}
+
+size_t RenderTexture::countPixelsWithAlpha() const {
+    return texture_ ? texture_->countPixelsWithAlpha(0, 0, getPixelsWide(), getPixelsHigh()) : 0;
 }
 
 bool RenderTexture::saveToFile(const std::string& fileName, Format format, bool isRGBA,

@@ -53,6 +53,11 @@ public:
     // Straight RGBA copy; flipImage true: rows from the top (as shown), false:
     // rows from the bottom. The caller owns one reference (release it).
     Image* newImage(bool flipImage = true) const;
+    // Pixels with an alpha above 0 inside the rectangle of texture space
+    // (y up), whole pixels whose centre lies in it; no copy is made, so a
+    // caller can keep a running count of what is left around each change.
+    size_t countPixelsWithAlpha(const Rect& textureRect) const;
+    size_t countPixelsWithAlpha() const;
 
     // Writes under the writable folder (fileName relative to it). JPEG never
     // has alpha; PNG keeps it when isRGBA. The write happens at once; the

@@ -88,12 +88,12 @@ ScriptRun runInProcess(const std::string& name, const fs::path& work) {
     return run;
 }
 
-ScriptRun runProgram(const std::string& name, const fs::path& work) {
+ScriptRun runProgram(const std::string& name, const fs::path& work, const std::string& extra) {
     const fs::path script = scenarioFile(name, ".script");
     fs::create_directories(work / "data");
     const std::string cmd = "cd '" + work.string() + "' && '" + PIZZERIA_EXE + "' --headless --script '" +
                             script.string() + "' --data '" + (work / "data").string() +
-                            "' --seed 7 --epoch 1700000000 >out.txt 2>err.txt";
+                            "' --seed 7 --epoch 1700000000 " + extra + " >out.txt 2>err.txt";
     ScriptRun run;
     const int st = std::system(cmd.c_str());
     run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;

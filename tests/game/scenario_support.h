@@ -31,8 +31,9 @@ fs::path scenarioFile(const std::string& name, const std::string& extension);
 // .png and .json files it wrote to <build>/scenario-shots/NAME/.
 ScriptRun runInProcess(const std::string& name, const fs::path& work);
 
-// Runs NAME.script through the pizzeria program in the folder work.
-ScriptRun runProgram(const std::string& name, const fs::path& work);
+// Runs NAME.script through the pizzeria program in the folder work, with
+// extra command-line options (for example "--size 1136x640").
+ScriptRun runProgram(const std::string& name, const fs::path& work, const std::string& extra = "");
 
 // Checks every line of NAME.expect against the run and the dumps it left in
 // work; each failure is reported with its line. "count NAME N" lines are

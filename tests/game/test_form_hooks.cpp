@@ -8,6 +8,7 @@
 #include "Data/SaveManage.h"
 #include "GUI/AlertDialog.h"
 #include "GUI/BuySuccessForm.h"
+#include "MiniGame/MiniGTools.h"
 #include "Utils/Notifications.h"
 #include "stage/base/String.h"
 #include "test_form_support.h"
@@ -164,14 +165,17 @@ TEST_F(FormHooksTest, TheTipsSwitchObservesTipsOnlyWhileOnTheStage) {
     EXPECT_EQ(form->tips, 2);
 }
 
-TEST_F(FormHooksTest, TheMiniGameDoorOnlyLogsForNow) {
-    services_test::LogCapture log;
+TEST_F(FormHooksTest, TheMiniGameDoorPushesTheModuleAndTheContinuationWaitsForItsEnd) {
     int done = 0;
     nav->playMiniGame(false, [&] { ++done; });
     advance(1);
     EXPECT_EQ(done, 0);
+    ASSERT_EQ(director->getSceneStackSize(), 2u);
+    EXPECT_TRUE(MiniGTools::getInstance()->hasResultCallback());
+    MiniGTools::getInstance()->returnGameMainScene(MINI_GAME_RESULT_NONE);
+    advance(0.2);
     EXPECT_EQ(director->getSceneStackSize(), 1u);
-    EXPECT_EQ(log.count(LogLevel::Info, "mini-game"), 1u);
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(FormHooksTest, ObserversDieWithTheForm) {

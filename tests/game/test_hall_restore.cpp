@@ -9,6 +9,7 @@
 #include "Entity/DailyTask.h"
 #include "Entity/ItemList.h"
 #include "GUI/UIManager.h"
+#include "MiniGame/MiniGTools.h"
 #include "Hall/NightScene.h"
 #include "Utils/Notifications.h"
 #include "stage/ui/ActionTimeline.h"
@@ -221,14 +222,18 @@ TEST_F(HallRestoreTest, AStationWhoseDelayWasCancelledTakesTouchesAgain) {
 }
 
 TEST_F(HallRestoreTest, ADoubleTapOnTheTelevisionStartsOneGame) {
-    LogCapture log;
     startDay();
     tapStation("Panel_Tv");
     tapStation("Panel_Tv");
     advance(1.0);
+    // One module over the day scene, which is paused below it.
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    MiniGTools::getInstance()->returnGameMainScene(MINI_GAME_RESULT_NONE);
+    advance(1.0);
+    ASSERT_EQ(director->getSceneStackSize(), 1u);
     tapStation("Panel_Tv");
     advance(1.0);
-    EXPECT_EQ(log.count(LogLevel::Info, "playMiniGame("), 2u);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
 }
 
 TEST_F(HallRestoreTest, TheTelevisionPlaysAgainAfterARemoval) {

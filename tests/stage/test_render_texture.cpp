@@ -88,6 +88,40 @@ TEST_F(RenderTextures, OverlappingErasersCountOnceAndNormalBlendErasesNothing) {
     EXPECT_EQ(transparentPixels(rt), once);
 }
 
+TEST_F(RenderTextures, CountsPixelsWithAlphaInPlaceByTextureRectangles) {
+    RenderTexture* rt = RenderTexture::create(40, 30);
+    EXPECT_EQ(rt->countPixelsWithAlpha(), 0u);
+    // The lower-left 10 x 5 block only (texture space, y up).
+    LayerColor* block = LayerColor::create(kRed, 10, 5);
+    rt->draw(block);
+    EXPECT_EQ(rt->countPixelsWithAlpha(), 50u);
+    struct Case { Rect rect; size_t want; };
+    const Case cases[] = {
+        {Rect(0, 0, 40, 30), 50},        // whole texture
+        {Rect(0, 0, 10, 5), 50},         // exactly the block
+        {Rect(0, 0, 5, 5), 25},          // its left half
+        {Rect(0, 3, 10, 10), 20},        // its top two rows
+        {Rect(0, 10, 40, 20), 0},        // above it
+        {Rect(-20, -20, 25, 25), 25},    // clipped to the texture
+        {Rect(0.6f, 0, 1.0f, 5), 5},     // whole pixels whose centre lies inside: column 1 only
+        {Rect(100, 100, 5, 5), 0},       // outside
+        {Rect(5, 2, 0, 0), 0},           // empty
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rt->countPixelsWithAlpha(c.rect), c.want)
+            << c.rect.origin.x << "," << c.rect.origin.y << " " << c.rect.size.width << "x" << c.rect.size.height;
+    // The count matches a full read-back after erasing.
+    rt->beginWithClear(1, 1, 1, 1);
+    DrawNode* e = makeEraser(8);
+    e->setPosition(20, 15);
+    rt->draw(e);
+    rt->end();
+    RefPtr<Image> img = RefPtr<Image>::adopt(rt->newImage(true));
+    EXPECT_EQ(rt->countPixelsWithAlpha(), static_cast<size_t>(countAlpha(*img, false)));
+    EXPECT_EQ(rt->countPixelsWithAlpha(Rect(12, 7, 16, 16)),
+              static_cast<size_t>(16 * 16) - static_cast<size_t>(countAlpha(*img, true)));
+}
+
 TEST_F(RenderTextures, DrawsDetachedAndAttachedTreesInTextureSpace) {
     RenderTexture* rt = RenderTexture::create(20, 10);
     // Attached somewhere far away: the tree's parents do not matter.

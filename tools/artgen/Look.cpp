@@ -214,7 +214,9 @@ const char* kindName(Kind k) {
     case Kind::Clothing: return "clothes";
     case Kind::Furniture: return "furniture";
     case Kind::Particle: return "particle";
+    case Kind::Prep: return "prep";
     case Kind::White: return "white";
+    case Kind::MiniGame: return "mini-game";
     case Kind::Sky: return "sky";
     case Kind::Object: return "object";
     }
@@ -240,6 +242,7 @@ Look classify(const PictureWant& want) {
         tintedAll = tintedAll && u.tinted;
     }
     look.tinted = tintedAll;
+    if (miniGameLook(ls, look)) return look;
     for (const std::string& part : {dir, stem})
         for (const std::string& w : words(part)) n.tokens.push_back(w);
     for (const Use& u : want.uses)
@@ -271,6 +274,10 @@ Look classify(const PictureWant& want) {
         return is(Kind::Particle);
     }
     if (ls == "white" || ls == "blank" || ls == "pixel" || ls == "solid") return is(Kind::White);
+    if (dir.rfind("imgs/prep", 0) == 0 && !n.token("sd")) {
+        look.subject = ls;
+        return is(Kind::Prep);
+    }
     if ((role("region") || role("attachment")) && dir.find("night") != std::string::npos) {
         for (const char* thing : {"moon", "sun", "star", "hills"})
             if (n.has(thing)) {
@@ -357,6 +364,12 @@ Look classify(const PictureWant& want) {
     if (dir.find("dialog") != std::string::npos && (ls == "ui_qipaokuang02" || ls == "ui_qipaokuang03" ||
                                                     ls == "ui_qipaokuang04")) {
         look.variant = ls == "ui_qipaokuang02" ? "medal" : ls == "ui_qipaokuang04" ? "delivery" : "plain";
+        return is(Kind::Pizza);
+    }
+    // The layers of the pizza picture: blank, dough by how it rose and baked, cheese.
+    if ((dir.find("imgs/pizza") != std::string::npos || dir.find("imgs/production") != std::string::npos) &&
+        (ls == "blank_pizza" || ls.rfind("ani_pizza_", 0) == 0)) {
+        look.variant = "layer:" + ls;
         return is(Kind::Pizza);
     }
     if (ls.rfind("recipe_", 0) == 0) {
@@ -461,9 +474,12 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
         w = static_cast<int>(std::lround(bw));
         h = static_cast<int>(std::lround(bh));
         if (look.kind == Kind::Tile && !look.icon) w = h = 128;  // tiles repeat at their own size
+    } else if (look.kind == Kind::MiniGame && miniGameSize(look, w, h)) {
+        // its own default
     } else {
         switch (look.kind) {
         case Kind::Background: w = 960, h = 640; break;
+
         case Kind::Tile: w = h = look.icon ? 96 : 128; break;
         case Kind::Particle: w = h = 32; break;
         case Kind::Rays: w = h = 320; break;
@@ -480,7 +496,7 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
             h = look.glyph == Glyph::None ? 90 : 100;
             break;
         case Kind::Panel: w = 500, h = 360; break;
-        case Kind::Pizza: w = h = 160; break;
+        case Kind::Pizza: w = h = look.variant.rfind("layer:", 0) == 0 ? 360 : 160; break;
         case Kind::Ingredient: {
             const std::string& v = look.variant;
             if (v == "icon") w = h = 96;

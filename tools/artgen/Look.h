@@ -40,8 +40,10 @@ enum class Kind {
     Face,        // a character's face badge
     Clothing,    // avatar clothes (subject = class, label = the item's name)
     Furniture,   // the restaurant's things (subject = table, door, oven, litter ...)
+    Prep,        // the making steps' props under imgs/prep/ (subject = the picture's stem)
     Particle,    // white soft dot (or star) for particles
     White,       // plain white (tinted by the skeleton)
+    MiniGame,    // the mini-games' own pictures (subject = the stem; PaintMiniGame.cpp)
     Sky,         // the night's moon, sun, stars and hills (subject), drawn light for tinting
     Object,      // anything else: a friendly labelled shape
 };
@@ -70,6 +72,11 @@ Look classify(const PictureWant& want);
 // The size to draw at: the largest use, else a default by kind.
 void chooseSize(const PictureWant& want, const Look& look, int& w, int& h);
 const char* kindName(Kind k);
+
+// The mini-games' pictures by stem (PaintMiniGame.cpp): claims the look, and
+// gives a default size when nothing names one.
+bool miniGameLook(const std::string& stem, Look& look);
+bool miniGameSize(const Look& look, int& w, int& h);
 
 // A friendly colour for a name (bright, never muddy).
 Rgb colorFor(const std::string& name);

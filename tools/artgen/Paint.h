@@ -52,7 +52,8 @@ void paintParticle(Canvas& c, const Look& l);
 void paintPizza(Canvas& c, const Look& l);
 void paintRecipe(Canvas& c, const Look& l);  // a recipe's pizza with its own toppings
 void paintOrder(Canvas& c, const Look& l);
-void paintSky(Canvas& c, const Look& l);  // moon, sun, star or hills, light, for the night's tints   // inside the order bubble: plain, medal or delivery
+void paintSky(Canvas& c, const Look& l);
+void paintPizzaLayer(Canvas& c, const std::string& name);  // the pizza picture's dough and cheese layers  // moon, sun, star or hills, light, for the night's tints   // inside the order bubble: plain, medal or delivery
 void paintIngredient(Canvas& c, const Look& l);
 void paintBox(Canvas& c, const Look& l);
 void paintTool(Canvas& c, const Look& l);
@@ -61,6 +62,8 @@ void paintBody(Canvas& c, const Look& l);
 void paintFace(Canvas& c, const Look& l);
 void paintClothing(Canvas& c, const Look& l);
 void paintFurniture(Canvas& c, const Look& l);
+void paintMiniGame(Canvas& c, const Look& l);
+void paintPrep(Canvas& c, const Look& l);
 
 // The progression screens' own pictures, chosen by path (PaintProgress.cpp);
 // false when the look is not one of them.

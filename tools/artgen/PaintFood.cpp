@@ -643,6 +643,7 @@ void drawPizza(cairo_t* cr, double cx, double cy, double r, bool burnt, uint32_t
 
 void paintPizza(Canvas& c, const Look& l) {
     if (l.variant == "recipe") return paintRecipe(c, l);
+    if (l.variant.rfind("layer:", 0) == 0) return paintPizzaLayer(c, l.variant.substr(6));
     if (l.variant == "plain" || l.variant == "medal" || l.variant == "delivery") return paintOrder(c, l);
     const double s = std::min(c.width(), c.height());
     drawPizza(c.cr(), c.width() / 2.0, c.height() / 2.0, s / 2 - 1, l.variant == "bad", hashName(l.name));

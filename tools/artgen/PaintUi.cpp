@@ -740,11 +740,13 @@ void paint(Canvas& c, const Look& l) {
     case Kind::Face: paintFace(c, l); break;
     case Kind::Clothing: paintClothing(c, l); break;
     case Kind::Furniture: paintFurniture(c, l); break;
+    case Kind::Prep: paintPrep(c, l); break;
     case Kind::Particle: paintParticle(c, l); break;
     case Kind::White:
         cairo_set_source_rgba(c.cr(), 1, 1, 1, 1);
         cairo_paint(c.cr());
         break;
+    case Kind::MiniGame: paintMiniGame(c, l); break;
     case Kind::Sky: paintSky(c, l); break;
     case Kind::Object: paintObject(c, l); break;
     }

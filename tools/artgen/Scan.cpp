@@ -606,7 +606,7 @@ void Scanner::scanPlist(const std::string& rel) {
 
 void Scanner::scanSources(const std::string& dir) {
     static const std::regex literal(
-        "\"((imgs|particle|animation|skeleton|Minigames|ui)/[A-Za-z0-9_./-]+\\.(png|jpg|plist))\"");
+        "\"((imgs|particle|animation|skeleton|Minigames|ui)/[A-Za-z0-9_./ -]+\\.(png|jpg|plist))\"");
     for (const std::string& rel : listFiles(dir)) {
         if (!endsWith(rel, ".h") && !endsWith(rel, ".cpp") && !endsWith(rel, ".hpp")) continue;
         const std::string text = readText(fs::path(dir) / rel);

@@ -1,0 +1,100 @@
+// Screenshots of the making steps when PIZZERIA_SHOTS names a folder: every
+// step as it opens, in its middle and at its end, at 960 x 640, 1136 x 640
+// and 1024 x 768 (a 960 x 720 design).
+#include <cstdlib>
+#include <functional>
+
+#include "GameLayout.h"
+#include "Kitchen/BrushEggForm.h"
+#include "Kitchen/BrushMarkForm.h"
+#include "hosts/desktop/Screenshot.h"
+#include "stage/app/GLView.h"
+#include "test_kitchen_support.h"
+
+using namespace stage;
+
+namespace {
+
+struct Window {
+    const char* name;
+    int w, h;          // frame
+    float dw, dh;      // design
+};
+constexpr Window kWindows[] = {{"960", 960, 640, 960, 640}, {"1136", 1136, 640, 1136, 640}, {"1024", 1024, 768, 960, 720}};
+
+class KitchenShots : public kitchen_test::KitchenTest {
+protected:
+    void SetUp() override {
+        KitchenTest::SetUp();
+        const char* dir = std::getenv("PIZZERIA_SHOTS");
+        if (!dir) GTEST_SKIP() << "set PIZZERIA_SHOTS to a folder to write the pictures";
+        folder = std::string(dir) + "/";
+    }
+    void useWindow(const Window& w) {
+        GLView* view = GLView::create("shots", Size(static_cast<float>(w.w), static_cast<float>(w.h)));
+        view->setDesignResolutionSize(w.dw, w.dh, ResolutionPolicy::SHOW_ALL);
+        director->setOpenGLView(view);
+        GAME_DEFAULT_W = w.dw;
+        GAME_DEFAULT_H = w.dh;
+        GAME_SCALE_X = w.dw / 960.0f;
+        GAME_SCALE_Y = w.dh / 640.0f;
+    }
+    // Opens the step in each window and shoots it as built, after `middle`
+    // and after `end` (each given the open form).
+    template <class T>
+    void shoot(const char* name, int id, std::function<void(T*)> middle, std::function<void(T*)> end) {
+        for (const Window& w : kWindows) {
+            useWindow(w);
+            T* form = openStep<T>(id);
+            ASSERT_NE(form, nullptr) << name;
+            advance(0.6);
+            const std::string base = folder + name + "_" + w.name;
+            EXPECT_TRUE(desktop::writeScreenshot(base + "_open.png", w.w, w.h));
+            if (middle) {
+                middle(form);
+                EXPECT_TRUE(desktop::writeScreenshot(base + "_middle.png", w.w, w.h));
+            }
+            if (end) {
+                end(form);
+                advance(0.4);
+                EXPECT_TRUE(desktop::writeScreenshot(base + "_end.png", w.w, w.h));
+            }
+            director->reset();
+            scene = Scene::create();
+            director->runWithScene(scene);
+        }
+    }
+    // Rubs a mask in rows with the given tool widget (finger offset for its head).
+    void rub(EraseMask& mask, Node* tool, Vec2 headOffset, float rowsUpTo, std::function<void()> beforeRow = nullptr) {
+        down(centreOf(tool));
+        const float r = mask.radius();
+        for (float y = 0; y <= mask.height() * rowsUpTo + r; y += r) {
+            if (beforeRow) beforeRow();
+            for (float x = 0; x <= mask.width() + r; x += 25) move(onMask(mask, Vec2(x, y)) - headOffset);
+        }
+        up(onMask(mask, Vec2(mask.width(), mask.height() * rowsUpTo)) - headOffset);
+    }
+    std::string folder;
+};
+
+TEST_F(KitchenShots, PressTheMark) {
+    auto rubTo = [this](float part) {
+        return [this, part](BrushMarkForm* f) { rub(f->getMask(), f->getMould(), Vec2::ZERO, part); };
+    };
+    shoot<BrushMarkForm>("51_mark", BrushMarkForm::kWindowId, rubTo(0.5f), rubTo(1.0f));
+}
+
+TEST_F(KitchenShots, BrushTheEggWash) {
+    auto wash = [this](float part) {
+        return [this, part](BrushEggForm* f) {
+            const Vec2 offset = centreOf(f->getBrushHead()) - centreOf(f->getBrushWidget());
+            rub(f->getBrush().mask(), f->getBrushWidget(), offset, part, [this, f, offset] {
+                const Vec2 egg = centreOf(f->getBowlEgg());
+                for (int i = 0; i < 30; ++i) move(egg - offset + Vec2(i % 2 ? 3.0f : -3.0f, 0));
+            });
+        };
+    };
+    shoot<BrushEggForm>("52_eggwash", BrushEggForm::kWindowId, wash(0.5f), wash(1.0f));
+}
+
+}  // namespace
