@@ -131,21 +131,29 @@ void ActorAvatarForm::createUI() {
             item->setUserString(mav::MavUtils::pointToString(item->getPosition()));
         }
         if (Widget* close = childIn(_itemBoard, "Btn_Close")) {
-            close->setTouchEnabled(true);
             close->addTouchEventListener([this](Ref*, TouchType t) {
                 if (t == TouchType::ENDED) closeItemBoard();
             });
         }
     }
 
+    setBoardTouch(false);
     delayExecute(this, kGuideDelay, [this] { randomClickGuide(); });
     playEffect(kSoundOpen);
 }
 
 // ---------------------------------------------------------------- boards
 
+void ActorAvatarForm::setBoardTouch(bool on) {
+    if (!_itemBoard) return;
+    for (int k = 1; k <= kBoardItems; ++k)
+        if (Widget* item = childIn(_itemBoard, "Img_Item_" + std::to_string(k))) item->setTouchEnabled(on);
+    if (Widget* close = childIn(_itemBoard, "Btn_Close")) close->setTouchEnabled(on);
+}
+
 void ActorAvatarForm::openItemBoard() {
     _bBoardOpen = true;
+    setBoardTouch(true);
     if (_itemBoard && _toolsBoard) {
         const Rect tools = GTools::getInstance()->toWorldRect(_toolsBoard);
         Node* parent = _itemBoard->getParent();
@@ -161,7 +169,9 @@ void ActorAvatarForm::openItemBoard() {
 
 void ActorAvatarForm::closeItemBoard() {
     _bBoardOpen = false;
-    if (_itemBoard) restoreAndDisableWidget(_itemBoard, 0);
+    // Back to its place off the screen, where nothing on it takes a touch.
+    if (_itemBoard) restoreWidgetPosition(_itemBoard, 0);
+    setBoardTouch(false);
     if (_content) {
         _content->stopAllActions();
         _content->runAction(MoveTo::create(kContentMove, Vec2::ZERO));

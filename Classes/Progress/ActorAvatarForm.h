@@ -61,6 +61,8 @@ public:
 
 private:
     void randomOutfit();
+    // The board's items and close button take touches only while it is open.
+    void setBoardTouch(bool on);
 
     stage::Node* _root = nullptr;
     stage::ui::Widget* _content = nullptr;

@@ -176,6 +176,9 @@ void MedalListForm::changePage(int tag) {
         _page = std::min(_page + 1, _pageCount - 1);
     }
     if (_pageView && _pageCount > 0) _pageView->scrollToPage(_page);
+    // Only the cards of the page in view take taps.
+    for (size_t i = 0; i < _cardWidgets.size(); ++i)
+        _cardWidgets[i]->setTouchEnabled(static_cast<int>(i) / kCardsPerPage == _page);
 
     Widget* dots = progress::need(_root, "Panel_PointCount", kLayoutFile, kTag);
     if (!dots) return;
