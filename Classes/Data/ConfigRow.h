@@ -29,7 +29,9 @@ public:
     // A JSON string copied unchanged; with `nullIsEmpty` the text "null"
     // reads as empty.
     std::string getText(const char* key, bool nullIsEmpty = false) const;
-    // A JSON string "{1,2,3}" split on commas (mav::MavUtils::SplitStringToInt).
+    // A JSON string "{1,2,3}" split on commas. Entries that are not whole
+    // numbers within 32 bits (or a text that is not "{...}") are left out with
+    // one error line naming the file, the row and the member.
     std::vector<int> getList(const char* key) const;
     // A JSON string "{x,y}" (mav::MavUtils::toPoint / toCCSize).
     stage::Vec2 getPoint(const char* key) const;
@@ -41,8 +43,12 @@ private:
     const rapidjson::Value* find(const char* key) const;
     void wrongKind(const char* key, const char* expected) const;
 
+    // "config/X.json: row N" for log lines (just the file outside forEachRow).
+    std::string where() const;
+
     const rapidjson::Value& _row;
     std::string _source;
+    size_t _rowNumber;  // from 1; 0 when not read through forEachRow
 };
 
 namespace config {
@@ -58,6 +64,20 @@ template <class F>
 void forEachRow(const rapidjson::Value* root, const std::string& source, F&& f);
 
 void logSkippedRow(const std::string& source, size_t index);
+
+// The row forEachRow is reading, counted from 1 (0 outside it): log lines of
+// the ConfigRow made for it name the row.
+size_t currentRowNumber();
+class RowScope {
+public:
+    explicit RowScope(size_t number);
+    ~RowScope();
+    RowScope(const RowScope&) = delete;
+    RowScope& operator=(const RowScope&) = delete;
+
+private:
+    size_t _previous;
+};
 void logDuplicateId(const std::string& source, const char* key, int id);
 
 template <class F>
@@ -70,6 +90,7 @@ void forEachRow(const rapidjson::Value* root, const std::string& source, F&& f) 
             logSkippedRow(source, i);
             continue;
         }
+        RowScope scope(i + 1);
         f(row);
     }
 }

@@ -1,9 +1,8 @@
 #include "Data/JsonReader.h"
 
-#include <rapidjson/error/en.h>
-
 #include "stage/base/Log.h"
 #include "stage/storage/FileUtils.h"
+#include "stage/storage/JsonText.h"
 
 namespace {
 constexpr const char* kTag = "config";
@@ -22,10 +21,10 @@ const rapidjson::Document* JsonReader::open(const std::string& path) {
     }
     const std::string text = files->getStringFromFile(path);
     auto doc = std::make_unique<rapidjson::Document>();
-    doc->Parse(text.c_str(), text.size());
-    if (doc->HasParseError()) {
+    stage::JsonParseError error;
+    if (!stage::parseJson(*doc, text, &error)) {
         STAGE_LOG_ERROR(kTag, "%s: not valid JSON (%s at offset %zu); the table stays empty", path.c_str(),
-                        rapidjson::GetParseError_En(doc->GetParseError()), doc->GetErrorOffset());
+                        error.reason.c_str(), error.offset);
         return nullptr;
     }
     const rapidjson::Document* result = doc.get();

@@ -1,5 +1,7 @@
 #include "Data/SaveManage.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "stage/base/Log.h"
@@ -62,7 +64,45 @@ bool SaveMapping::isReservedKey(const std::string& key) {
     return false;
 }
 
-int SaveManage::getIntSave(SAVE_ID id, int def) { return store()->getIntegerForKey(valueKey(id), def); }
+namespace {
+
+struct Range {
+    int lo = INT_MIN, hi = INT_MAX;
+};
+
+// What a count can meaningfully hold; other values are not counts.
+Range rangeOf(SAVE_ID id) {
+    switch (id) {
+        case SAVE_ID_INT_COIN:
+        case SAVE_ID_INT_STAR_TOTAL:
+        case SAVE_ID_INT_ROLE_LEVEL: return {0, INT_MAX};
+        case SAVE_ID_INT_GAME_DAYS: return {1, INT_MAX};
+        default: return {};
+    }
+}
+
+}  // namespace
+
+int SaveManage::getIntSave(SAVE_ID id, int def) {
+    const char* key = valueKey(id);
+    if (!*key || !store()->hasKey(key)) return def;
+    const int value = store()->getIntegerForKey(key, def);
+    const Range r = rangeOf(id);
+    if (value >= r.lo && value <= r.hi) return value;
+    // Stored back, so the line is written once.
+    const int clamped = std::clamp(value, r.lo, r.hi);
+    STAGE_LOG_WARN(kTag, "saved %s is %d, outside %d..%d; it is now %d", key, value, r.lo, r.hi, clamped);
+    setIntSave(id, clamped);
+    return clamped;
+}
+
+int SaveManage::addIntSave(SAVE_ID id, int delta, int def) {
+    const Range r = rangeOf(id);
+    const long long sum = static_cast<long long>(getIntSave(id, def)) + delta;
+    const int value = static_cast<int>(std::clamp<long long>(sum, r.lo, r.hi));
+    setIntSave(id, value);
+    return value;
+}
 
 void SaveManage::setIntSave(SAVE_ID id, int value) {
     const char* key = valueKey(id);

@@ -47,10 +47,18 @@ public:
 
 // Ids 1 to 15 only: any other id logs one error line, reads the default and
 // writes nothing.
+//
+// The counts (coins, stars, days, level) are kept in their range: a stored
+// count below its floor (coins, stars and level 0, days 1) is set to the
+// floor when read, with one log line; additions saturate instead of wrapping
+// past the largest int.
 class SaveManage : public mav::Singleton<SaveManage, stage::Ref> {
 public:
     int getIntSave(SAVE_ID id, int def);
     void setIntSave(SAVE_ID id, int value);
+    // Adds `delta` to the saved value (missing: `def`) and stores the sum,
+    // held within the value's range; returns what was stored.
+    int addIntSave(SAVE_ID id, int delta, int def);
     bool getBoolSave(SAVE_ID id, bool def);
     void setBoolSave(SAVE_ID id, bool value);
     float getFloatSave(SAVE_ID id, float def);

@@ -78,6 +78,7 @@ ItemList::ItemList() {
               _loginRewards);
     checkLevels();
     checkUnlockKeys();
+    checkChores();
 }
 
 ItemList::~ItemList() {
@@ -107,6 +108,24 @@ void ItemList::checkLevels() const {
             STAGE_LOG_ERROR(kTag, "%s: level %d: member \"LvUpExp\" is %d; it must be above 0",
                             ConfigDataCenter::kLevel, id, level->LvUpExp);
     }
+}
+
+bool ItemList::choreCanOpen(int moduleId) const {
+    const Module* m = getModuleByID(moduleId);
+    return m && !m->windowID.empty();
+}
+
+void ItemList::checkChores() const {
+    for (const Module* m : _modules)
+        if (m->windowID.empty())
+            STAGE_LOG_ERROR(kTag, "%s: ID %d: member \"windowID\" names no window; the chore cannot open",
+                            ConfigDataCenter::kModule, m->ID);
+    for (const DailyTask* plan : _dailyTasks)
+        for (auto [list, key] : {std::pair{&plan->BeforeRandomTask, "BeforeRandomTask"}, {&plan->AfterTask, "AfterTask"}})
+            for (int id : *list)
+                if (!choreCanOpen(id))
+                    STAGE_LOG_ERROR(kTag, "%s: ID %d: member \"%s\": chore %d has no %s record with a window; the day skips it",
+                                    ConfigDataCenter::kDailyTask, plan->ID, key, id, ConfigDataCenter::kModule);
 }
 
 bool ItemList::isReservedSaveKey(const std::string& key) {

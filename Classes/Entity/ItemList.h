@@ -45,6 +45,8 @@ public:
     Level* getLevelByID(int id) const;
     FoodMaterials* getFoodMaterialsByID(int id) const;
     Model* getModelByID(int id) const;
+    // A chore that can open: a Module record naming at least one window.
+    bool choreCanOpen(int moduleId) const;
     Module* getModuleByID(int id) const;
     MedalCard* getMedalCardById(int id) const;
     LoginRewardItem* getLoginRewardByDay(int day) const;
@@ -101,6 +103,9 @@ private:
     ItemList();
     void checkLevels() const;
     void checkUnlockKeys() const;
+    // Logs the chores of the day plans that can never open (no Module record,
+    // or one naming no window), one line each.
+    void checkChores() const;
 
     std::vector<Avatar*> _avatars;
     std::vector<BoundingBox*> _boundingBoxes;

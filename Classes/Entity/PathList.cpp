@@ -48,6 +48,21 @@ PathList::PathList(const rapidjson::Value* root, std::map<std::string, stage::Ve
     std::set<std::string> unknown;
     config::forEachRow(root, source, [&](const rapidjson::Value& row) {
         auto* step = new Path(row, source);
+        // Values of the right kind but out of range (a wrong kind was logged
+        // by the row already).
+        const size_t rowNumber = config::currentRowNumber();
+        if (step->PathID <= 0 && row.HasMember("PathID") && row["PathID"].IsInt())
+            STAGE_LOG_ERROR("config", "%s: row %zu: member \"PathID\" is %d; paths are numbered from 1, no customer walks it",
+                            source.c_str(), rowNumber, step->PathID);
+        if (!(step->Delay >= 0 && step->Delay <= kMaxDelay)) {
+            const float held = step->Delay > 0 ? kMaxDelay : 0.0f;
+            STAGE_LOG_ERROR("config", "%s: row %zu: member \"Delay\" is %g s; waiting %g s", source.c_str(), rowNumber,
+                            static_cast<double>(step->Delay), static_cast<double>(held));
+            step->Delay = held;
+        }
+        if (step->ScaleX != 1 && step->ScaleX != -1 && row.HasMember("ScaleX") && row["ScaleX"].IsInt())
+            STAGE_LOG_ERROR("config", "%s: row %zu: member \"ScaleX\" is %d, not 1 or -1; the customer faces %s",
+                            source.c_str(), rowNumber, step->ScaleX, step->ScaleX < 0 ? "left (-1)" : "right (1)");
         if (auto it = dots.find(step->Dot); it != dots.end()) {
             step->position = it->second;
         } else if (!dots.empty() && unknown.insert(step->Dot).second) {
@@ -57,6 +72,11 @@ PathList::PathList(const rapidjson::Value* root, std::map<std::string, stage::Ve
         }
         _paths.push_back(step);
     });
+    if (_paths.empty()) return;  // a missing or empty table was logged as a whole
+    for (int id = 1; id <= kWalkedPaths; ++id)
+        if (std::none_of(_paths.begin(), _paths.end(), [id](const Path* p) { return p->PathID == id; }))
+            STAGE_LOG_ERROR("config", "%s: path %d has no steps; its customers stop where they stand", source.c_str(),
+                            id);
 }
 
 PathList::~PathList() {

@@ -21,6 +21,10 @@ public:
     static constexpr const char* kLayout = "ui/UI_Hall_Path.csb";
     static constexpr const char* kPanel = "Panel_Path";
     static constexpr int kDotCount = 31;
+    // Paths 1 to 12 are walked: in path 2p - 1 and out path 2p of the six pairs.
+    static constexpr int kWalkedPaths = 12;
+    // Longest wait after a step, seconds; the game's own are under one.
+    static constexpr float kMaxDelay = 60.0f;
 
     // Built on first use from the path layout's dots and the path table.
     static PathList* getInstance();
@@ -33,7 +37,10 @@ public:
     static std::map<std::string, stage::Vec2> loadDots(const std::string& layout = kLayout);
 
     // Steps of a document root, each resolved against `dots` (a name not
-    // among them keeps (0, 0), logged once per name).
+    // among them keeps (0, 0), logged once per name). A Delay outside 0 to
+    // kMaxDelay is held within it; a PathID below 1 and a ScaleX other than 1
+    // or -1 (walkers take its sign) are logged with the row, and so is a
+    // walked path left without steps.
     PathList(const rapidjson::Value* root, std::map<std::string, stage::Vec2> dots,
              const std::string& source = "config/Path.json");
     ~PathList() override;

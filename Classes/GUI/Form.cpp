@@ -128,9 +128,7 @@ void Form::offerWallReward(Ref* amount) {
         return;
     }
     const int add = boxed->value;
-    SaveManage* save = SaveManage::getInstance();
-    const long long sum = static_cast<long long>(save->getIntSave(SAVE_ID_INT_COIN, 0)) + add;
-    save->setIntSave(SAVE_ID_INT_COIN, sum > INT_MAX ? INT_MAX : static_cast<int>(sum));
+    SaveManage::getInstance()->addIntSave(SAVE_ID_INT_COIN, add, 0);
     STAGE_LOG_INFO(kTag, "offer wall reward: %d coins", add);
     delayExecute(this, kOfferWallPopupDelay, [this, add] {
         if (BuySuccessForm* popup = BuySuccessForm::create(kCoinRewardPicture, ui::TextureResType::LOCAL, 1.0f,

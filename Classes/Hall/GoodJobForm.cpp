@@ -151,10 +151,7 @@ void GoodJobForm::onTouchConfirm(Ref* sender, Widget::TouchEventType type) {
 }
 
 void GoodJobForm::afterClose() {
-    if (_stars != 0) {
-        SaveManage* save = SaveManage::getInstance();
-        save->setIntSave(SAVE_ID_INT_STAR_TOTAL, save->getIntSave(SAVE_ID_INT_STAR_TOTAL, 0) + _stars);
-    }
+    if (_stars != 0) SaveManage::getInstance()->addIntSave(SAVE_ID_INT_STAR_TOTAL, _stars, 0);
     NotificationCenter::getInstance()->postNotification(notify::kRoleInfos);
     GameScene* day = GameScene::running();
     if (NavMenuForm* nav = day ? day->getNavForm() : nullptr) {

@@ -9,6 +9,7 @@
 #include "Entity/ItemList.h"
 #include "Entity/MedalCard.h"
 #include "Entity/Module.h"
+#include "Entity/PathList.h"
 #include "Entity/Permission.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
@@ -158,6 +159,17 @@ void HallForm::startDay() {
     createUI();
 }
 
+namespace {
+
+// A walk on a path the data left without steps never ends (logged when the
+// table is read): the customer stops where it stands, so the day goes on.
+void arriveIfPathless(RoleArmature* c, int pathId) {
+    if (c->getRoleStatus() == RoleArmature::STATUS_WALKING && PathList::getInstance()->getPathListByID(pathId).empty())
+        c->finishWalkInstance();
+}
+
+}  // namespace
+
 void HallForm::restoreOnEntry() {
     // A removal with cleanup stopped every timeline and pending delay of the
     // screen: the stations' touch locks among them.
@@ -169,10 +181,12 @@ void HallForm::restoreOnEntry() {
             c->finishWalkInstance();
         } else if (c->getRoleStatus() == RoleArmature::STATUS_AT_END) {
             // Served or sent away, but the wait before the out walk was cancelled.
-            if (c->isLeaving())
+            if (c->isLeaving()) {
                 c->startGoBack();
-            else
+                arriveIfPathless(c, c->outPathId);
+            } else {
                 c->idleAction();
+            }
         }
     }
     Player* player = Player::getInstance();
@@ -227,14 +241,19 @@ void HallForm::initTestData() {
 void HallForm::showDailyWorkBeforeShopOpened() {
     dayState = DAY_CHORE;
     pendingChores.clear();
-    if (!dayPlan || dayPlan->BeforeRandomTask.empty()) {
-        STAGE_LOG_ERROR(kTag, "day plan %d names no chore before opening; the shop opens at once",
+    // Only chores that can open are drawn (the others were logged with the tables).
+    std::vector<int> chores;
+    if (dayPlan)
+        std::copy_if(dayPlan->BeforeRandomTask.begin(), dayPlan->BeforeRandomTask.end(), std::back_inserter(chores),
+                     [](int id) { return ItemList::getInstance()->choreCanOpen(id); });
+    if (chores.empty()) {
+        STAGE_LOG_ERROR(kTag, "day plan %d names no chore before opening that can open; the shop opens at once",
                         dayPlan ? dayPlan->ID : 0);
         openShop();
         return;
     }
-    const int n = static_cast<int>(dayPlan->BeforeRandomTask.size());
-    const int id = dayPlan->BeforeRandomTask[static_cast<size_t>(tools()->random(0, n))];
+    const int n = static_cast<int>(chores.size());
+    const int id = chores[static_cast<size_t>(tools()->random(0, n))];
     pendingChores.push_back(id);
     Player::getInstance()->_taskIds.push_back(id);
     for (int chore : pendingChores) {
@@ -424,8 +443,9 @@ void HallForm::showOverallRating() {
 
 void HallForm::showAfterTask() {
     Player* player = Player::getInstance();
-    if (!dayPlan || dayPlan->AfterTask.empty()) {
-        STAGE_LOG_ERROR(kTag, "day plan %d names no chore after work; the day closes now", dayPlan ? dayPlan->ID : 0);
+    if (!dayPlan || dayPlan->AfterTask.empty() || !ItemList::getInstance()->choreCanOpen(dayPlan->AfterTask.front())) {
+        STAGE_LOG_ERROR(kTag, "day plan %d names no chore after work that can open; the day closes now",
+                        dayPlan ? dayPlan->ID : 0);
         beginClosing();
         return;
     }
@@ -447,8 +467,7 @@ void HallForm::beginClosing() {
 void HallForm::showShopCloseAnimation() {
     stopSpawner();
     if (!_bDayClosed) {
-        SaveManage* save = SaveManage::getInstance();
-        save->setIntSave(SAVE_ID_INT_GAME_DAYS, save->getIntSave(SAVE_ID_INT_GAME_DAYS, 1) + 1);
+        SaveManage::getInstance()->addIntSave(SAVE_ID_INT_GAME_DAYS, 1, 1);
         _bDayClosed = true;
     }
     finishOneDay(nullptr);
@@ -504,6 +523,7 @@ void HallForm::createHeros(float) {
     c->hasMedalCard = draw.demand == 2;
     _gamePanel->addChild(c, kCustomerZOrder);
     c->startGo();
+    arriveIfPathless(c, c->inPathId);
     c->setTouchCallback([this](Ref* customer, Widget::TouchEventType type) { onTouchHeroCallback(customer, type); });
     customers.push_back(c);
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] { playSound(kSoundNewCustomer); })));

@@ -183,7 +183,8 @@ void RoleArmature::startWalk(int pathId, bool back) {
     doAction();
 }
 
-void RoleArmature::applyStepScale(const Path* step) { setScale(roleScale * static_cast<float>(step->ScaleX), roleScale); }
+// Only the facing is taken from the step: a ScaleX of 0 would hide the customer.
+void RoleArmature::applyStepScale(const Path* step) { setScale(step->ScaleX < 0 ? -roleScale : roleScale, roleScale); }
 
 void RoleArmature::doAction() {
     if (steps.empty() || stepIndex < 0 || static_cast<size_t>(stepIndex) >= steps.size()) return;

@@ -1,6 +1,8 @@
 #include "HostOptions.h"
 
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 
 namespace desktop {
@@ -14,17 +16,14 @@ bool parseNumber(const std::string& s, T& out) {
     return ec == std::errc() && p == end;
 }
 
+constexpr double kMaxEpoch = INT_MAX;
+
 bool isDir(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_directory(path, ec);
 }
 
 }  // namespace
-
-const char* usageText() {
-    return "usage: pizzeria [--headless] [--frames N] [--script FILE] [--data DIR] [--res DIR] "
-           "[--seed N] [--epoch T] [--size WxH] [--screenshot FILE]";
-}
 
 const char* helpText() {
     return "Pizzeria: run a small pizza restaurant.\n"
@@ -85,8 +84,11 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseNumber(v, s)) return fail("--seed needs a whole number");
             o.seed = s;
         } else if (a == "--epoch") {
+            // The game keeps times as whole seconds in an int: nan, inf and
+            // anything past 2038-01-19 would convert out of range.
             double t = 0;
-            if (!value(v) || !parseNumber(v, t) || t < 0) return fail("--epoch needs seconds since 1970");
+            if (!value(v) || !parseNumber(v, t) || !std::isfinite(t) || t < 0 || t > kMaxEpoch)
+                return fail("--epoch needs seconds since 1970, 0 to 2147483647");
             o.epoch = t;
         } else if (a == "--script") {
             if (!value(o.script) || o.script.empty()) return fail("--script needs a file");

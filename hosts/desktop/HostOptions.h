@@ -27,8 +27,7 @@ struct ParseResult {
 };
 
 ParseResult parseHostOptions(const std::vector<std::string>& args);
-// The one-line usage, and the full --help text (every option with its default).
-const char* usageText();
+// The --help text: every option with its default.
 const char* helpText();
 
 }  // namespace desktop

@@ -118,17 +118,6 @@ std::string SceneDump::kindOf(const stage::Node* node) {
     return name;
 }
 
-std::string SceneDump::nodeToJson(const stage::Node* node) {
-    rapidjson::StringBuffer buffer;
-    Writer w(buffer);
-    w.SetIndent(' ', 1);
-    if (node)
-        writeNode(w, node);
-    else
-        w.Null();
-    return buffer.GetString();
-}
-
 std::string SceneDump::toJson() {
     stage::Director* d = stage::Director::getInstance();
     rapidjson::StringBuffer buffer;

@@ -26,8 +26,6 @@ public:
 
     // The dump of the running scene (an empty scene entry without one).
     static std::string toJson();
-    // One node and its subtree, as a JSON object.
-    static std::string nodeToJson(const stage::Node* node);
     // The node's kind as the dump names it ("Button", "Sprite", "HallForm"...).
     static std::string kindOf(const stage::Node* node);
 };

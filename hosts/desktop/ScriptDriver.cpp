@@ -10,6 +10,7 @@
 #include "stage/input/EventDispatcher.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
+#include "stage/storage/FileUtils.h"
 #include "stage/storage/KeyValueStore.h"
 
 namespace desktop {
@@ -63,6 +64,51 @@ void collectInDrawOrder(stage::Node* n, const std::string& name, std::vector<sta
 stage::Vec2 centreOf(const stage::Node* n) {
     const stage::Rect box = n->getWorldBoundingBox();
     return stage::Vec2(box.getMidX(), box.getMidY());
+}
+
+// "X,Y" as a point; false when the word is not two numbers.
+bool parsePoint(const std::string& s, stage::Vec2& out) {
+    const size_t comma = s.find(',');
+    if (comma == std::string::npos) return false;
+    double x = 0, y = 0;
+    if (!parseNumber(s.substr(0, comma), x) || !parseNumber(s.substr(comma + 1), y)) return false;
+    out = stage::Vec2(static_cast<float>(x), static_cast<float>(y));
+    return true;
+}
+
+// A path's moves in all: an hour of frames at most.
+constexpr long kMaxPathMoves = 3600L * 60;
+
+// The points of a path with each "(A B ...)*K" group written out K times;
+// false when a group is open, nested, or its K is not a count.
+bool expandGroups(const std::vector<std::string>& words, std::vector<std::string>& out) {
+    std::vector<std::string> group;
+    bool open = false;
+    for (std::string word : words) {
+        const bool opens = !word.empty() && word.front() == '(';
+        if (opens) {
+            if (open) return false;
+            open = true;
+            word.erase(0, 1);
+        }
+        const size_t close = word.rfind(")*");
+        if (close == std::string::npos) {
+            if (word.find_first_of("()") != std::string::npos) return false;
+            if (!word.empty()) (open ? group : out).push_back(word);
+            continue;
+        }
+        int times = 0;
+        if (!open || !parseCount(word.substr(close + 2), times)) return false;
+        word.erase(close);
+        if (word.find_first_of("()") != std::string::npos) return false;
+        if (!word.empty()) group.push_back(word);
+        if (group.empty() || static_cast<double>(group.size()) * times + static_cast<double>(out.size()) > kMaxPathMoves)
+            return false;
+        for (int i = 0; i < times; ++i) out.insert(out.end(), group.begin(), group.end());
+        group.clear();
+        open = false;
+    }
+    return !open;
 }
 
 }  // namespace
@@ -215,6 +261,59 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
         if (!noTouchDown() || !findNode(w[1], 1, node) || !findNode(w[2], 1, target)) return false;
         return drag(centreOf(node), centreOf(target), s);
     }
+    if (cmd == "path") {
+        // path POINT POINT... [step D]; POINT is X,Y or NAME, then /N for N
+        // moves; (POINT...)*K repeats the points K times.
+        size_t last = w.size();
+        double step = 0;
+        if (w.size() >= 3 && w[w.size() - 2] == "step") {
+            if (!parseNumber(w.back(), step) || step <= 0) return usage("path POINT POINT... [step D], D above 0");
+            last -= 2;
+        }
+        std::vector<std::string> words;
+        if (!expandGroups(std::vector<std::string>(w.begin() + 1, w.begin() + static_cast<long>(last)), words))
+            return usage("path ... (POINT...)*K ..., K from 1, groups not nested");
+        if (words.size() < 2) return usage("path POINT POINT... [step D]");
+        if (!noTouchDown()) return false;
+        std::vector<stage::Vec2> points;
+        std::vector<long> moves;
+        long total = 0;
+        for (size_t i = 0; i < words.size(); ++i) {
+            std::string word = words[i];
+            long count = 0;
+            if (const size_t slash = word.rfind('/'); slash != std::string::npos) {
+                int k = 0;
+                if (i == 0 || !parseCount(word.substr(slash + 1), k))
+                    return usage("path POINT POINT/N... (N from 1, not on the first point)");
+                count = k;
+                word.erase(slash);
+            }
+            stage::Vec2 p;
+            if (!parsePoint(word, p)) {
+                stage::Node* node = nullptr;
+                if (!findNode(word, 1, node)) return false;
+                p = centreOf(node);
+            }
+            if (i > 0 && count == 0) {
+                const double length = p.distance(points.back());
+                count = step > 0 ? std::max(1L, static_cast<long>(std::ceil(length / step - 1e-9))) : 1;
+            }
+            total += count;
+            if (total > kMaxPathMoves) return fail(n, "path of more than an hour of moves");
+            points.push_back(p);
+            moves.push_back(count);
+        }
+        touch(began, points[0].x, points[0].y);
+        for (size_t i = 1; i < points.size(); ++i) {
+            const stage::Vec2 from = points[i - 1], to = points[i];
+            for (long k = 1; k <= moves[i]; ++k) {
+                const stage::Vec2 q = k == moves[i] ? to : from + (to - from) * (static_cast<float>(k) / moves[i]);
+                touch(moved, q.x, q.y);
+            }
+        }
+        touch(ended, points.back().x, points.back().y);
+        return true;
+    }
     if (cmd == "down" || cmd == "move" || cmd == "up") {
         double x = 0, y = 0;
         if (args != 2 || !number(1, x) || !number(2, y)) return usage((cmd + " X Y").c_str());
@@ -241,6 +340,8 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
     if (cmd == "screenshot") {
         if (args != 1) return usage("screenshot FILE");
         if (!screenshotHook()) return fail(n, "screenshots need the renderer");
+        if (std::string why; !stage::FileUtils::isWritableTarget(w[1], &why))
+            return fail(n, "screenshot " + w[1] + " not written: " + why);
         if (!screenshotHook()(w[1])) return fail(n, "screenshot " + w[1] + " could not be written");
         return true;
     }
@@ -252,8 +353,11 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
             out_.flush();
             return true;
         }
-        std::ofstream file(w[1], std::ios::binary | std::ios::trunc);
-        if (!file || !(file << json) || !file.flush()) return fail(n, "dump " + w[1] + " could not be written");
+        // Same rule as screenshots: a new or regular file, replaced whole.
+        if (std::string why; !stage::FileUtils::isWritableTarget(w[1], &why))
+            return fail(n, "dump " + w[1] + " not written: " + why);
+        if (!stage::FileUtils::getInstance()->writeStringToFile(json, w[1]))
+            return fail(n, "dump " + w[1] + " could not be written");
         return true;
     }
     if (cmd == "save") {

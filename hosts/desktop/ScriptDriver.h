@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game headless from a script of commands, one a line (docs/script.md):
-// wait, tap, press, drag, drag-to, down, move, up, back, screenshot, dump, save.
+// wait, tap, press, drag, drag-to, path, down, move, up, back, screenshot, dump,
+// save.
 // Input goes through the event dispatcher's queue and one frame runs after
 // each touch or key, on the virtual clock. A line that cannot be carried
 // out prints "line N: reason" to the error stream; the run goes on.
@@ -25,7 +26,6 @@ public:
     int runText(const std::string& text);
     // One line (comments and blank lines do nothing); false when it failed.
     bool runLine(const std::string& line, int lineNumber);
-    int errorCount() const { return errors_; }
 
     // Writes a picture of the running scene to a file; set by the host when
     // it can draw. Without one, screenshot lines fail.

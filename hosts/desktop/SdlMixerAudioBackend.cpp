@@ -179,7 +179,6 @@ bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool
     if (!open()) return fallback_.playEffect(id, path, loop, pitch, pan, gain);
     Mix_Chunk* chunk = loadChunk(path);
     if (!chunk) return false;
-    (void)pitch;  // SDL_mixer cannot change the pitch
     int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) {
         if (ch >= 0) Mix_HaltChannel(ch);

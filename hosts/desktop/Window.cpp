@@ -117,7 +117,6 @@ void Window::renderFrame(stage::Scene* scene) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    ++presented_;
 }
 
 bool Window::pollEvents() {

@@ -48,7 +48,6 @@ public:
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
-    uint64_t getFramesPresented() const { return presented_; }
 
 private:
     void renderFrame(stage::Scene* scene);
@@ -70,7 +69,6 @@ private:
     bool noDisplay_ = false;
     int testStep_ = 0;
     int testWait_ = 0;
-    uint64_t presented_ = 0;
 };
 
 }  // namespace desktop

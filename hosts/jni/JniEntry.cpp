@@ -8,8 +8,8 @@
 #include "JniHost.h"
 #include "JniStrings.h"
 #include "JniSurface.h"
-#include "Platform/MavSDK.h"
 #include "Platform/Host.h"
+#include "Platform/MavSDK.h"
 #include "stage/base/Log.h"
 
 #ifndef PIZZERIA_JNI_ACTIVITY_CLASS

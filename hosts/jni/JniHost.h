@@ -21,7 +21,6 @@ public:
     // when it could not be found: every call then answers its fallback.
     bool bind(JavaVM* vm, JNIEnv* env, jclass hostClass);
     void unbind(JNIEnv* env);
-    bool isBound() const { return hostClass_ != nullptr; }
 
     void share() override;
     void comment() override;

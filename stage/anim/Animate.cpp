@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "stage/anim/AnimationCache.h"
-#include "stage/render/SpriteFrame.h"
 #include "stage/base/Log.h"
+#include "stage/render/SpriteFrame.h"
 #include "stage/scene/Sprite.h"
 
 namespace stage {

@@ -1,7 +1,7 @@
 #include "stage/anim/AnimationCache.h"
 
-#include "stage/render/SpriteFrame.h"
 #include "stage/base/Log.h"
+#include "stage/render/SpriteFrame.h"
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"
 

@@ -5,10 +5,10 @@
 #include <numeric>
 
 #include "stage/anim/AnimSupport.h"
-#include "stage/render/SpriteFrame.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/render/RenderContext.h"
+#include "stage/render/SpriteFrame.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"
 #include "stage/storage/FileUtils.h"

@@ -1,16 +1,16 @@
 #include "stage/anim/ArmatureDataManager.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "stage/anim/AnimSupport.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/storage/FileUtils.h"
+#include "stage/storage/JsonText.h"
 
 namespace stage {
 namespace {
@@ -98,12 +98,12 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& configFile) {
     }
     const std::string text = fu->getStringFromFile(full);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    JsonParseError error;
+    const bool parsed = parseJson(doc, text, &error);
+    if (!parsed || !doc.IsObject()) {
         if (firstReport(configFile))
             STAGE_LOG_WARN(kTag, "armature file '%s' is not valid JSON (%s at offset %zu)", configFile.c_str(),
-                           doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "not an object",
-                           doc.HasParseError() ? doc.GetErrorOffset() : size_t{0});
+                           parsed ? "not an object" : error.reason.c_str(), parsed ? size_t{0} : error.offset);
         return false;
     }
     const std::string folder = directoryOf(full);

@@ -76,6 +76,52 @@ float num(const PlistDict& d, const char* key, float fallback = 0.0f) {
 
 bool has(const PlistDict& d, const char* key) { return d.count(key) != 0; }
 
+// A whole number in [lo, hi]; anything else (fractions are cut) is clamped
+// into it with one line per file and key.
+int wholeIn(const PlistDict& d, const char* key, int lo, int hi, int fallback, const std::string& file) {
+    const float v = num(d, key, static_cast<float>(fallback));
+    if (v >= static_cast<float>(lo) && v <= static_cast<float>(hi)) return static_cast<int>(v);
+    const int clamped = v < static_cast<float>(lo) ? lo : hi;
+    if (firstReport(std::string("range ") + key, file))
+        STAGE_LOG_WARN(kTag, "particle file '%s': %s %g is outside %d..%d; using %d", file.c_str(), key,
+                       static_cast<double>(v), lo, hi, clamped);
+    return clamped;
+}
+
+// One of the listed values, else the fallback with one line.
+int oneOf(const PlistDict& d, const char* key, std::initializer_list<int> allowed, int fallback,
+          const std::string& file) {
+    const float v = num(d, key, static_cast<float>(fallback));
+    for (int a : allowed)
+        if (v == static_cast<float>(a)) return a;
+    if (firstReport(std::string("value ") + key, file))
+        STAGE_LOG_WARN(kTag, "particle file '%s': %s %g is not a known value; using %d", file.c_str(), key,
+                       static_cast<double>(v), fallback);
+    return fallback;
+}
+
+// A size or size variance, kept within [0, kMaxParticleSize] (the "same as
+// the start" mark -1 passes).
+float sizeIn(const PlistDict& d, const char* key, float fallback, const std::string& file) {
+    const float v = num(d, key, fallback);
+    if (v == ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE && fallback == v) return v;
+    if (v >= 0 && v <= ParticleSystem::kMaxParticleSize) return v;
+    const float clamped = std::clamp(v, 0.0f, ParticleSystem::kMaxParticleSize);
+    if (firstReport(std::string("size ") + key, file))
+        STAGE_LOG_WARN(kTag, "particle file '%s': %s %g is outside 0..%g; using %g", file.c_str(), key,
+                       static_cast<double>(v), static_cast<double>(ParticleSystem::kMaxParticleSize),
+                       static_cast<double>(clamped));
+    return clamped;
+}
+
+constexpr std::initializer_list<int> kBlendFactors = {
+    static_cast<int>(GL_ZERO),      static_cast<int>(GL_ONE),
+    static_cast<int>(GL_SRC_COLOR), static_cast<int>(GL_ONE_MINUS_SRC_COLOR),
+    static_cast<int>(GL_SRC_ALPHA), static_cast<int>(GL_ONE_MINUS_SRC_ALPHA),
+    static_cast<int>(GL_DST_ALPHA), static_cast<int>(GL_ONE_MINUS_DST_ALPHA),
+    static_cast<int>(GL_DST_COLOR), static_cast<int>(GL_ONE_MINUS_DST_COLOR),
+    0x0308 /* source alpha saturate */};
+
 std::string text(const PlistDict& d, const char* key) {
     auto it = d.find(key);
     return it == d.end() ? std::string() : it->second;
@@ -143,7 +189,9 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 }
 
 void ParticleSystem::setTotalParticles(int n) {
-    totalParticles_ = std::max(n, 0);
+    if (n > kMaxParticles && firstReport("cap", file_))
+        STAGE_LOG_WARN(kTag, "particle system '%s': %d particles asked, capped at %d", file_.c_str(), n, kMaxParticles);
+    totalParticles_ = std::clamp(n, 0, kMaxParticles);
     if (static_cast<int>(particles_.size()) > totalParticles_) particles_.resize(static_cast<size_t>(totalParticles_));
     particles_.reserve(static_cast<size_t>(std::min(totalParticles_, 4096)));
 }
@@ -176,7 +224,8 @@ bool ParticleSystem::loadFile(const std::string& plistFile) {
         return false;
     }
 
-    setTotalParticles(static_cast<int>(num(d, "maxParticles", 0)));
+    // Every number that becomes an int or a size is range-checked first.
+    setTotalParticles(wholeIn(d, "maxParticles", 0, kMaxParticles, 0, plistFile));
     duration_ = num(d, "duration", DURATION_INFINITY);
     if (duration_ < 0) duration_ = DURATION_INFINITY;
     life_ = std::max(0.0f, num(d, "particleLifespan"));
@@ -189,9 +238,9 @@ bool ParticleSystem::loadFile(const std::string& plistFile) {
     angle_ = num(d, "angle");
     angleVar_ = num(d, "angleVariance");
     posVar_ = {num(d, "sourcePositionVariancex"), num(d, "sourcePositionVariancey")};
-    mode_ = static_cast<int>(num(d, "emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    mode_ = oneOf(d, "emitterType", {0, 1}, 0, plistFile) == 1 ? Mode::RADIUS : Mode::GRAVITY;
     if (has(d, "positionType")) {
-        int pt = static_cast<int>(num(d, "positionType"));
+        int pt = oneOf(d, "positionType", {0, 1, 2}, 0, plistFile);
         positionType_ = pt == 1 ? PositionType::RELATIVE : pt == 2 ? PositionType::GROUPED : PositionType::FREE;
     }
 
@@ -210,10 +259,10 @@ bool ParticleSystem::loadFile(const std::string& plistFile) {
     rotatePerSecond_ = num(d, "rotatePerSecond");
     rotatePerSecondVar_ = num(d, "rotatePerSecondVariance");
 
-    startSize_ = num(d, "startParticleSize");
-    startSizeVar_ = num(d, "startParticleSizeVariance");
-    endSize_ = num(d, "finishParticleSize", START_SIZE_EQUAL_TO_END_SIZE);
-    endSizeVar_ = num(d, "finishParticleSizeVariance");
+    startSize_ = sizeIn(d, "startParticleSize", 0, plistFile);
+    startSizeVar_ = sizeIn(d, "startParticleSizeVariance", 0, plistFile);
+    endSize_ = sizeIn(d, "finishParticleSize", START_SIZE_EQUAL_TO_END_SIZE, plistFile);
+    endSizeVar_ = sizeIn(d, "finishParticleSizeVariance", 0, plistFile);
     startSpin_ = num(d, "rotationStart");
     startSpinVar_ = num(d, "rotationStartVariance");
     endSpin_ = num(d, "rotationEnd", startSpin_);
@@ -225,8 +274,9 @@ bool ParticleSystem::loadFile(const std::string& plistFile) {
     endColorVar_ = color(d, "finishColorVariance", Color4F(0, 0, 0, 0));
 
     if (has(d, "blendFuncSource") || has(d, "blendFuncDestination")) {
-        blend_.src = static_cast<uint32_t>(num(d, "blendFuncSource", GL_ONE));
-        blend_.dst = static_cast<uint32_t>(num(d, "blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA));
+        blend_.src = static_cast<uint32_t>(oneOf(d, "blendFuncSource", kBlendFactors, GL_ONE, plistFile));
+        blend_.dst = static_cast<uint32_t>(
+            oneOf(d, "blendFuncDestination", kBlendFactors, GL_ONE_MINUS_SRC_ALPHA, plistFile));
     }
 
     // The picture: next to the plist, else through the search paths.
@@ -299,10 +349,10 @@ void ParticleSystem::emitOne() {
     p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
                     (end.a - start.a) / life};
 
-    float startSize = std::max(0.0f, startSize_ + startSizeVar_ * random11());
+    float startSize = std::clamp(startSize_ + startSizeVar_ * random11(), 0.0f, kMaxParticleSize);
     p.size = startSize;
     if (endSize_ != START_SIZE_EQUAL_TO_END_SIZE) {
-        float endSize = std::max(0.0f, endSize_ + endSizeVar_ * random11());
+        float endSize = std::clamp(endSize_ + endSizeVar_ * random11(), 0.0f, kMaxParticleSize);
         p.deltaSize = (endSize - startSize) / life;
     }
     float startSpin = startSpin_ + startSpinVar_ * random11();
@@ -375,7 +425,7 @@ void ParticleSystem::update(float dt) {
         p.color.g = clamp01(p.color.g + p.deltaColor.g * dt);
         p.color.b = clamp01(p.color.b + p.deltaColor.b * dt);
         p.color.a = clamp01(p.color.a + p.deltaColor.a * dt);
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.size = std::clamp(p.size + p.deltaSize * dt, 0.0f, kMaxParticleSize);
         p.rotation += p.deltaRotation * dt;
         if (kept != i) particles_[kept] = p;
         ++kept;
@@ -401,6 +451,10 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
     AffineTransform toParentLinear = getNodeToParentTransform();
     toParentLinear.tx = toParentLinear.ty = 0;
 
+    const Rect& view = ctx.getWorldView();
+    // Past this a particle covers any target many times over: a transform
+    // that blows it up that far is not drawn.
+    constexpr float kMaxReach = 1e6f;
     const Color3B tint = getDisplayedColor();
     const float nodeOpacity = getDisplayedOpacity() / 255.0f;
     ctx.pushBlendFunc(blend_);
@@ -420,6 +474,10 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
         t.ty = center.y;
 
         const float half = p.size / 2;
+        // Nothing of a particle wholly outside the target is drawn.
+        const float reach = half * (std::abs(t.a) + std::abs(t.b) + std::abs(t.c) + std::abs(t.d));
+        if (!(reach < kMaxReach) || !view.intersectsRect(Rect(center.x - reach, center.y - reach, 2 * reach, 2 * reach)))
+            continue;
         if (texture_) {
             TextureQuad q;
             q.texture = texture_;

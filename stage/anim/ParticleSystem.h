@@ -41,6 +41,10 @@ public:
     static constexpr float DURATION_INFINITY = -1.0f;
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1.0f;
     static constexpr float START_RADIUS_EQUAL_TO_END_RADIUS = -1.0f;
+    // Bounds on what a particle file may ask for; the game's files stay far
+    // below (150 particles, sizes under 100).
+    static constexpr int kMaxParticles = 10000;
+    static constexpr float kMaxParticleSize = 2048.0f;
 
     struct Particle {
         Vec2 pos;     // offset from the emission point, node axes

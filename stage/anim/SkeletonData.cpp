@@ -1,7 +1,6 @@
 #include "stage/anim/SkeletonData.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +14,7 @@
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"
 #include "stage/storage/FileUtils.h"
+#include "stage/storage/JsonText.h"
 
 namespace stage {
 namespace {
@@ -311,13 +311,13 @@ size_t SkeletonData::cachedCount() { return cache().size(); }
 
 bool SkeletonData::parse(const std::string& jsonText, const std::string& sourceName, float scale) {
     rapidjson::Document doc;
-    doc.Parse(jsonText.c_str(), jsonText.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    JsonParseError error;
+    const bool parsed = parseJson(doc, jsonText, &error);
+    if (!parsed || !doc.IsObject()) {
         if (firstReport("json malformed\n" + sourceName))
             STAGE_LOG_WARN(kTag, "skeleton file '%s' is not valid JSON (%s at offset %zu); the skeleton stays empty",
-                           sourceName.c_str(),
-                           doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "not an object",
-                           doc.HasParseError() ? doc.GetErrorOffset() : size_t{0});
+                           sourceName.c_str(), parsed ? "not an object" : error.reason.c_str(),
+                           parsed ? size_t{0} : error.offset);
         return false;
     }
     file_ = sourceName;

@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "stage/render/SpriteFrame.h"
 #include "stage/base/Log.h"
+#include "stage/render/SpriteFrame.h"
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"
 #include "stage/storage/FileUtils.h"
@@ -171,7 +171,9 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
         return false;
     }
     const PValue* meta = root.get("metadata");
-    int format = meta ? static_cast<int>(meta->num("format", 0)) : 0;
+    // Formats are 0 to 3; anything else (also nan or huge) is unsupported.
+    const double formatNumber = meta ? meta->num("format", 0) : 0;
+    const int format = formatNumber >= 0 && formatNumber <= 3 ? static_cast<int>(formatNumber) : -1;
 
     std::string texFile = textureFile;
     if (texFile.empty() && meta) {

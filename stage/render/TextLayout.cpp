@@ -79,7 +79,7 @@ cairo_t* measureContext() {
 
 void selectFont(cairo_t* cr, FontFace* face, float size) {
     cairo_set_font_face(cr, face ? face->cairoFace() : nullptr);
-    cairo_set_font_size(cr, size > 0 ? size : 1);
+    cairo_set_font_size(cr, size > 1 ? std::min(size, TextLayout::kMaxFontSize) : 1);
 }
 
 // Byte length of the UTF-8 sequence starting with c (1 for stray bytes).
@@ -159,7 +159,7 @@ void TextLayout::layout(const std::string& rawText, const std::string& fontFile,
                         TextHAlignment hAlign, bool breakWithoutSpace, float lineHeight) {
     lines_.clear();
     size_ = Size::ZERO;
-    fontSize_ = fontSize > 0 ? fontSize : 1;
+    fontSize_ = fontSize > 1 ? std::min(fontSize, kMaxFontSize) : 1;
     face_ = FontFace::get(fontFile);
 
     cairo_t* cr = measureContext();

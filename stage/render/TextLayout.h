@@ -21,6 +21,10 @@ public:
         float x = 0;  // left edge in the box
     };
 
+    // Font sizes are kept within [1, kMaxFontSize] (nan reads 1): the font
+    // library holds on to memory for huge sizes.
+    static constexpr float kMaxFontSize = 512;
+
     // maxWidth <= 0: no wrapping (only explicit newlines). breakWithoutSpace:
     // a line may break between any two characters, not only at spaces.
     void layout(const std::string& text, const std::string& fontFile, float fontSize, float maxWidth,

@@ -29,16 +29,6 @@ inline uint32_t packPremultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 }  // namespace
 
-Texture2D* Texture2D::createWithImage(Image* image) {
-    auto* t = new Texture2D();
-    if (!t->initWithImage(image)) {
-        t->release();
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
-}
-
 Texture2D* Texture2D::create(int width, int height) {
     auto* t = new Texture2D();
     if (!t->initWithSize(width, height)) {

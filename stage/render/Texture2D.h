@@ -19,7 +19,6 @@ class Image;
 
 class Texture2D : public Ref {
 public:
-    static Texture2D* createWithImage(Image* image);
     // Transparent black, w x h pixels (render targets).
     static Texture2D* create(int width, int height);
     ~Texture2D() override;

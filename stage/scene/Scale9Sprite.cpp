@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "stage/render/SpriteFrame.h"
 #include "stage/render/RenderContext.h"
+#include "stage/render/SpriteFrame.h"
 #include "stage/scene/Sprite.h"
 
 namespace stage {

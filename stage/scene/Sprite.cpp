@@ -3,10 +3,10 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "stage/render/SpriteFrame.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/render/RenderContext.h"
+#include "stage/render/SpriteFrame.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"
 

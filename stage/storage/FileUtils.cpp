@@ -177,22 +177,44 @@ bool FileUtils::readWhole(const std::string& file, std::string* text, std::vecto
         STAGE_LOG_WARN(kTag, "file not found: %s", file.c_str());
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    // Non-blocking open so a FIFO at the path cannot stall us; only regular
+    // files are read, and none larger than the limit.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         STAGE_LOG_WARN(kTag, "cannot read %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     struct stat st {};
-    size_t expected = (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) ? static_cast<size_t>(st.st_size) : 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        STAGE_LOG_WARN(kTag, "cannot read %s: not a regular file", path.c_str());
+        return false;
+    }
+    if (st.st_size > static_cast<off_t>(kMaxReadBytes)) {
+        ::close(fd);
+        STAGE_LOG_WARN(kTag, "cannot read %s: %lld bytes is over the %zu byte limit", path.c_str(),
+                       static_cast<long long>(st.st_size), kMaxReadBytes);
+        return false;
+    }
     std::string bytes;
-    bytes.reserve(expected);
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char chunk[64 * 1024];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    bool failed = false;
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<size_t>(n));
+        if (bytes.size() > kMaxReadBytes) break;  // grew while we read
+    }
+    ::close(fd);
     if (failed) {
         STAGE_LOG_WARN(kTag, "cannot read %s: read error", path.c_str());
+        return false;
+    }
+    if (bytes.size() > kMaxReadBytes) {
+        STAGE_LOG_WARN(kTag, "cannot read %s: over the %zu byte limit", path.c_str(), kMaxReadBytes);
         return false;
     }
     if (text) *text = std::move(bytes);
@@ -248,6 +270,23 @@ bool FileUtils::createDirectory(const std::string& path) {
 
 bool FileUtils::isDirectoryExist(const std::string& path) const { return !path.empty() && isDir(path); }
 
+bool FileUtils::isWritableTarget(const std::string& fullPath, std::string* why) {
+    struct stat st {};
+    if (::lstat(fullPath.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        if (why) *why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    if (why) {
+        *why = S_ISLNK(st.st_mode)    ? "it is a symbolic link"
+               : S_ISDIR(st.st_mode)  ? "it is a folder"
+               : S_ISFIFO(st.st_mode) ? "it is a FIFO"
+                                      : "it is not a regular file";
+    }
+    return false;
+}
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) {
     return writeAtomically(data.data(), data.size(), fullPath);
 }
@@ -261,6 +300,13 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 bool FileUtils::writeAtomically(const void* bytes, size_t size, const std::string& fullPath) {
     if (fullPath.empty() || fullPath.back() == '/') {
         STAGE_LOG_ERROR(kTag, "cannot write '%s': not a file name", fullPath.c_str());
+        return false;
+    }
+    // Only a missing path or a regular file is written: the rename would
+    // otherwise replace a symlink, FIFO or device node with a plain file.
+    std::string why;
+    if (!isWritableTarget(fullPath, &why)) {
+        STAGE_LOG_ERROR(kTag, "cannot write %s: %s", fullPath.c_str(), why.c_str());
         return false;
     }
     static std::atomic<unsigned> counter{0};

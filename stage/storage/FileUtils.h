@@ -34,6 +34,9 @@ public:
     FileUtils(const FileUtils&) = delete;
     FileUtils& operator=(const FileUtils&) = delete;
 
+    // Far above the largest resource the game ships (well under 1 MiB).
+    static constexpr size_t kMaxReadBytes = size_t{64} << 20;
+
     // --- search paths -------------------------------------------------------
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
     void setSearchPaths(std::vector<std::string> paths);
@@ -56,7 +59,8 @@ public:
     void purgeCachedEntries();
 
     // Whole file contents, through the search paths. Empty (and one warning
-    // line) when the file is missing or unreadable.
+    // line) when the file is missing, unreadable, not a regular file (a FIFO,
+    // a device) or larger than kMaxReadBytes.
     std::string getStringFromFile(const std::string& file) const;
     std::vector<uint8_t> getDataFromFile(const std::string& file) const;
 
@@ -71,9 +75,14 @@ public:
     bool isDirectoryExist(const std::string& path) const;
     // Replaces the file at `fullPath` atomically: readers (and a crash at any
     // instant) see either the old contents or the new, never a mix. The folder
-    // must exist. False and one error line on failure, the old file untouched.
+    // must exist. Only a missing path or a regular file is written; anything
+    // else at the path (a symlink, FIFO, device, folder) is refused. False and
+    // one error line on failure, the old file untouched.
     bool writeStringToFile(const std::string& data, const std::string& fullPath);
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
+    // True when `fullPath` names nothing yet or a regular file (not followed
+    // through a symlink); otherwise false with the reason in `why`.
+    static bool isWritableTarget(const std::string& fullPath, std::string* why = nullptr);
 
 private:
     FileUtils() = default;

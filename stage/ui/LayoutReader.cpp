@@ -2,7 +2,6 @@
 
 #include "stage/anim/ParticleSystem.h"
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +9,10 @@
 #include <vector>
 
 #include "stage/base/Log.h"
+#include "stage/render/TextLayout.h"
 #include "stage/scene/Sprite.h"
 #include "stage/storage/FileUtils.h"
+#include "stage/storage/JsonText.h"
 #include "stage/ui/ActionTimeline.h"
 #include "stage/ui/Button.h"
 #include "stage/ui/ImageView.h"
@@ -35,14 +36,6 @@ constexpr int kFormatVersion = 1;
 std::unordered_map<std::string, int>& missCounts() {
     static std::unordered_map<std::string, int> counts;
     return counts;
-}
-
-LayoutReader::ParticleFactory& particleFactory() {
-    // Particle nodes come from the engine's particle systems unless a test replaces them.
-    static LayoutReader::ParticleFactory factory = [](const std::string& file) -> Node* {
-        return ParticleSystem::create(file);
-    };
-    return factory;
 }
 
 // Files being read, outermost first (nested layouts must not loop).
@@ -84,10 +77,10 @@ std::unique_ptr<rapidjson::Document> loadDocument(const std::string& file, const
     }
     const std::string text = files->getStringFromFile(full);
     auto doc = std::make_unique<rapidjson::Document>();
-    doc->Parse(text.c_str(), text.size());
-    if (doc->HasParseError()) {
-        STAGE_LOG_WARN("ui", "layout %s is malformed: %s at offset %zu", file.c_str(),
-                       rapidjson::GetParseError_En(doc->GetParseError()), doc->GetErrorOffset());
+    JsonParseError error;
+    if (!parseJson(*doc, text, &error)) {
+        STAGE_LOG_WARN("ui", "layout %s is malformed: %s at offset %zu", file.c_str(), error.reason.c_str(),
+                       error.offset);
         return nullptr;
     }
     if (!doc->IsObject()) {
@@ -300,6 +293,10 @@ TextSpec readText(Reader& r, const Json& obj) {
     if (r.number(*o, "size", t.size) && t.size <= 0) {
         r.bad("size", "must be above 0");
         t.size = 20;
+    } else if (t.size > TextLayout::kMaxFontSize) {
+        static_assert(TextLayout::kMaxFontSize == 512);
+        r.bad("size", "is above 512");
+        t.size = TextLayout::kMaxFontSize;
     }
     r.color(*o, "color", t.color);
     if (const Json* ol = r.object(*o, "outline")) {
@@ -490,7 +487,8 @@ private:
         } else if (kind == "particle") {
             std::string file;
             r.string(obj, "file", file);
-            if (particleFactory() && !file.empty()) n = particleFactory()(file);
+            // A particle file that cannot be read leaves a stand-in naming it.
+            if (!file.empty()) n = ParticleSystem::create(file);
             if (!n) {
                 auto* stand = LayoutNode::create();
                 stand->setParticleFile(file);
@@ -853,7 +851,5 @@ int LayoutReader::missedLookups(const std::string& path) {
 void LayoutReader::countMissedLookup(const std::string& layoutFile) { ++missCounts()[layoutFile]; }
 
 void LayoutReader::resetMissedLookups() { missCounts().clear(); }
-
-void LayoutReader::setParticleFactory(ParticleFactory factory) { particleFactory() = std::move(factory); }
 
 }  // namespace stage::ui

@@ -13,7 +13,6 @@
 // with defaults, and the file gets one log line with the count and the first
 // problem. Nested layouts are read recursively; a nested file that cannot be
 // read leaves an empty node named as in the outer file.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,12 +44,6 @@ public:
     static int missedLookups(const std::string& path);
     static void countMissedLookup(const std::string& layoutFile);
     static void resetMissedLookups();
-
-    // Makes the node of the "particle" kind from its file; without one (the
-    // default) the reader leaves an empty node. A factory that returns null
-    // gets the empty node too.
-    using ParticleFactory = std::function<Node*(const std::string& particleFile)>;
-    static void setParticleFactory(ParticleFactory factory);
 };
 
 }  // namespace stage::ui

@@ -3,6 +3,7 @@
 // and once through the built `pizzeria` for the exit status.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,6 +208,109 @@ TEST_F(ScriptTest, RawTouchesBackKeySavesAndForms) {
     EXPECT_EQ(doc["frames"].GetUint64(), 3u + 62 + 2);
 }
 
+// Every touch the driver sends while it lives, as "phase x,y" (rounded to
+// 0.1), seen before the widgets and not taken from them.
+class TouchRecorder {
+public:
+    explicit TouchRecorder(Director* director) : input_(director->getEventDispatcher()) {
+        listener_ = EventListenerTouchOneByOne::create();
+        listener_->onTouchBegan = [this](Touch* t, Event*) {
+            note("down", t);
+            return true;
+        };
+        listener_->onTouchMoved = [this](Touch* t, Event*) { note("move", t); };
+        listener_->onTouchEnded = [this](Touch* t, Event*) { note("up", t); };
+        input_->addEventListenerWithFixedPriority(listener_, -1);
+    }
+    ~TouchRecorder() { input_->removeEventListener(listener_); }
+    std::vector<std::string> seen;
+
+private:
+    void note(const char* phase, Touch* t) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s %.1f,%.1f", phase, t->getLocation().x, t->getLocation().y);
+        seen.push_back(text);
+    }
+    EventDispatcher* input_;
+    EventListenerTouchOneByOne* listener_;
+};
+
+TEST_F(ScriptTest, PathIsOneStrokeThroughItsPoints) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> touches;
+    };
+    const Case cases[] = {
+        // One move a point, up where the last move ended.
+        {"path 100,100 130,100 130,140", {"down 100.0,100.0", "move 130.0,100.0", "move 130.0,140.0", "up 130.0,140.0"}},
+        // A widget's centre as a point; /N reaches a point in N equal moves.
+        {"path Img_Target 500,500/4",
+         {"down 800.0,500.0", "move 725.0,500.0", "move 650.0,500.0", "move 575.0,500.0", "move 500.0,500.0",
+          "up 500.0,500.0"}},
+        // step D cuts each segment into the fewest equal moves of at most D; /N still counts.
+        {"path 0,0 100,0 100,50 60,50/1 step 40",
+         {"down 0.0,0.0", "move 33.3,0.0", "move 66.7,0.0", "move 100.0,0.0", "move 100.0,25.0", "move 100.0,50.0",
+          "move 60.0,50.0", "up 60.0,50.0"}},
+        // A group repeats its points: a scrub on the spot.
+        {"path 10,10 (12,10 8,10)*2 10,20/2",
+         {"down 10.0,10.0", "move 12.0,10.0", "move 8.0,10.0", "move 12.0,10.0", "move 8.0,10.0", "move 9.0,15.0",
+          "move 10.0,20.0", "up 10.0,20.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TouchRecorder touches(director);
+        const uint64_t before = director->getTotalFrames();
+        EXPECT_EQ(run(std::string(c.line) + "\n"), 0) << err.str();
+        EXPECT_EQ(touches.seen, c.touches);
+        EXPECT_EQ(director->getTotalFrames() - before, c.touches.size());  // one frame a touch
+    }
+}
+
+TEST_F(ScriptTest, PathDragsWhatItStartsOn) {
+    // The topmost token follows the finger to the path's end; the other stays.
+    EXPECT_EQ(run("path Img_Token 700,300/3 700,420 step 50\n"), 0) << err.str();
+    for (Node* n : root->getChildren()) {
+        if (n->getName() != "Img_Token") continue;
+        const Vec2 expected = n->getTag() == 2 ? Vec2(700, 420) : Vec2(300, 300);
+        EXPECT_TRUE(n->getPosition().equals(expected, 0.01f)) << n->getTag() << ": " << n->getPosition().x;
+    }
+    EXPECT_EQ(tokenTouches[2], 1);
+}
+
+TEST_F(ScriptTest, PathThatCannotBeCarriedOutTouchesNothing) {
+    TouchRecorder touches(director);
+    const std::string script =
+        "path 10,10\n"
+        "path 10,10/2 20,20\n"
+        "path 10,10 20,20/0\n"
+        "path 10,10 20,x\n"
+        "path 10,10 Img_Nowhere\n"
+        "path 10,10 20,20 step 0\n"
+        "path 10,10 2000000,10 step 0.001\n"
+        "down 5 5\n"
+        "path 10,10 20,20\n"
+        "up 5 5\n"
+        "path 10,10 (20,20 30,30\n"
+        "path 10,10 (20,20 (30,30)*2)*2\n"
+        "path 10,10 (20,20)*0\n"
+        "path 10,10 (20,20)*100000 (30,30)*200000\n";
+    EXPECT_EQ(run(script), 12);
+    EXPECT_EQ(err.str(),
+              "line 1: usage: path POINT POINT... [step D]\n"
+              "line 2: usage: path POINT POINT/N... (N from 1, not on the first point)\n"
+              "line 3: usage: path POINT POINT/N... (N from 1, not on the first point)\n"
+              "line 4: no visible widget named 20,x\n"
+              "line 5: no visible widget named Img_Nowhere\n"
+              "line 6: usage: path POINT POINT... [step D], D above 0\n"
+              "line 7: path of more than an hour of moves\n"
+              "line 9: a touch is down (finish it with up)\n"
+              "line 11: usage: path ... (POINT...)*K ..., K from 1, groups not nested\n"
+              "line 12: usage: path ... (POINT...)*K ..., K from 1, groups not nested\n"
+              "line 13: usage: path ... (POINT...)*K ..., K from 1, groups not nested\n"
+              "line 14: usage: path ... (POINT...)*K ..., K from 1, groups not nested\n");
+    EXPECT_EQ(touches.seen, (std::vector<std::string>{"down 5.0,5.0", "up 5.0,5.0"}));
+}
+
 TEST(ScriptBinary, ExitStatusTellsWhetherEveryLineRan) {
     const fs::path exe = PIZZERIA_EXE;
     if (!fs::exists(exe)) GTEST_SKIP() << "pizzeria is not built: " << exe;
@@ -238,4 +342,34 @@ TEST(ScriptBinary, ExitStatusTellsWhetherEveryLineRan) {
         << errText.str();
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+TEST_F(ScriptTest, ScreenshotAndDumpWriteOnlyToNewOrRegularFiles) {
+    int shots = 0;
+    desktop::ScriptDriver::setScreenshotHook([&shots](const std::string& file) {
+        ++shots;
+        return FileUtils::getInstance()->writeStringToFile("png", file);
+    });
+    const fs::path kept = dir / "kept.txt";
+    std::ofstream(kept) << "precious";
+    fs::create_symlink(kept, dir / "link");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "old.json") << "old";
+    const std::string d = dir.string() + "/";
+    const int failed = run("screenshot " + d + "link\n" + "dump " + d + "link\n" + "screenshot " + d + "fifo\n" +
+                           "dump " + d + "fifo\n" + "dump /dev/null\n" + "dump " + d + "old.json\n" + "screenshot " +
+                           d + "new.png\n");
+    desktop::ScriptDriver::setScreenshotHook(nullptr);
+    EXPECT_EQ(failed, 5);
+    EXPECT_EQ(err.str(), "line 1: screenshot " + d + "link not written: it is a symbolic link\n" +
+                             "line 2: dump " + d + "link not written: it is a symbolic link\n" +
+                             "line 3: screenshot " + d + "fifo not written: it is a FIFO\n" +
+                             "line 4: dump " + d + "fifo not written: it is a FIFO\n" +
+                             "line 5: dump /dev/null not written: it is not a regular file\n");
+    EXPECT_EQ(shots, 1);  // the refused paths never reach the renderer
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(kept.string()), "precious");
+    EXPECT_NE(FileUtils::getInstance()->getStringFromFile(d + "old.json").find("\"scene\""), std::string::npos);
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(d + "new.png"), "png");
 }

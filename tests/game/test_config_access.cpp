@@ -193,7 +193,10 @@ TEST_F(ConfigRowTest, HundredthsTextsListsAndPoints) {
     EXPECT_EQ(r.getPoint("pt"), stage::Vec2(3.5f, -2.0f));
     EXPECT_EQ(r.getSize("size"), stage::Size(160, 300));
     EXPECT_EQ(r.getPoint("missing"), stage::Vec2(0, 0));
-    EXPECT_EQ(logLines().size(), 0u) << allLines();
+    // The malformed lists read as they always did, and each says so once.
+    ASSERT_EQ(logLines().size(), 2u) << allLines();
+    EXPECT_NE(logLines()[0].find("config/Test.json: member \"gap\" \"{1,,2}\""), std::string::npos) << allLines();
+    EXPECT_NE(logLines()[1].find("member \"bare\" \"1,2\""), std::string::npos) << allLines();
 
     EXPECT_EQ(r.getText("num"), "");
     EXPECT_TRUE(r.getList("array").empty());

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/DesktopBridge.h"
-#include "Platform/MavSDK.h"
 #include "Platform/Host.h"
+#include "Platform/MavSDK.h"
+#include "hosts/desktop/DesktopBridge.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"

@@ -6,8 +6,8 @@
 
 #include "Data/JsonReader.h"
 #include "Data/ResourceManager.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/render/Image.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
 #include "stage/scene/Scene.h"
 #include "stage/scene/Scheduler.h"

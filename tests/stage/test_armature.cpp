@@ -10,10 +10,10 @@
 #include "StageFixture.h"
 #include "stage/anim/Armature.h"
 #include "stage/anim/ArmatureDataManager.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 #include "stage/render/RenderContext.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/SceneRenderer.h"
 
 using namespace stage;

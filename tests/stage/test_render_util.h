@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the renderer tests: a temporary resource folder, fixture
-// pictures written with our own PNG writer, log capture and pixel helpers.
+// pictures written with the engine's PNG writer, log capture and pixel helpers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,10 +10,9 @@
 
 #include "StageFixture.h"
 #include "stage/anim/AnimationCache.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
-#include "stage/render/RenderContext.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
 #include "stage/scene/SceneRenderer.h"
 #include "stage/storage/FileUtils.h"

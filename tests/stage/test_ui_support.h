@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the widget, timeline and script tests: the fixture folder on the
-// search path, and a log recorder.
+// Shared by the widget, layout and timeline tests and the desktop host's
+// script tests: the fixture folder on the search path, and a log recorder.
 #include <string>
 #include <vector>
 

@@ -13,11 +13,11 @@
 #include "artgen/ArtGen.h"
 #include "artgen/Catalog.h"
 #include "artgen/Look.h"
-#include "stage/render/SpriteFrame.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/AutoreleasePool.h"
 #include "stage/base/Ref.h"
 #include "stage/render/Image.h"
+#include "stage/render/SpriteFrame.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/storage/FileUtils.h"
 
 namespace fs = std::filesystem;
