@@ -48,7 +48,7 @@ ui::ImageView* layer(Sprite* container, const Size& size, int z) {
 
 }  // namespace
 
-int DecoRender::iconIndexFor(int type, int disposeType) {
+int DecoRender::iconIndexFor(int type, int disposeType, int otherwise) {
     if (type == kTypeHerb || type == kTypeSauce) return 1;
     switch (disposeType) {
     case 1: return 3;
@@ -58,7 +58,7 @@ int DecoRender::iconIndexFor(int type, int disposeType) {
     case 5: return 9;
     case 6: return 2;
     case 7: return 3;
-    default: return 0;
+    default: return otherwise;
     }
 }
 

@@ -40,8 +40,10 @@ public:
     // The container of the layers; its content size is the picture's size.
     stage::Sprite* getRenderSprite() const { return _container; }
 
-    // Which icon of a material shows on the pizza (index into its `Icons`).
-    static int iconIndexFor(int type, int disposeType);
+    // Which icon of a material shows on the pizza (index into its `Icons`):
+    // herbs and sauces 1, else by the cutting pattern; `otherwise` for an
+    // uncut one (the drawn pizza uses 0, a piece being placed 1).
+    static int iconIndexFor(int type, int disposeType, int otherwise = 0);
 
 private:
     DecoRender() = default;

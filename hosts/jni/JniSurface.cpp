@@ -51,8 +51,6 @@ bool surfaceStart(int width, int height, const std::string& resourceRoot, const 
     return true;
 }
 
-bool surfaceStarted() { return gStarted; }
-
 bool surfaceFrame() {
     if (!gStarted) return false;
     Director* director = Director::getInstance();

@@ -14,7 +14,6 @@ enum class SurfaceTouch { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
 // (the host's surface recreated) only takes the new frame size. False when the
 // game could not start.
 bool surfaceStart(int width, int height, const std::string& resourceRoot, const std::string& writableFolder);
-bool surfaceStarted();
 // Runs one frame of the animation interval. False when no scene runs (the
 // game has ended) or the game was not started.
 bool surfaceFrame();

@@ -2,8 +2,9 @@
 // The audio engine: one background-music channel and any number of effects.
 //
 // The engine resolves sound names through FileUtils and hands the work to a
-// backend. Headless runs and tests use the recording null backend (the
-// default); the desktop window installs the SDL_mixer backend.
+// backend, which the host installs (the desktop window: its SDL_mixer
+// backend); the engine itself links no sound system. Headless runs and tests
+// keep the recording null backend, the default.
 //
 // Rules:
 // - A sound file that cannot be found is logged once per name and plays

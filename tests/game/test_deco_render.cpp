@@ -19,20 +19,6 @@ using namespace stage;
 namespace {
 
 // A w x h picture of one colour (alpha 0 outside a centred disc when round).
-void writePicture(const std::string& path, int w, int h, Color4B c, bool round = false) {
-    std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float dx = x + 0.5f - w / 2.f, dy = y + 0.5f - h / 2.f;
-            const bool in = !round || dx * dx + dy * dy <= (w / 2.f) * (w / 2.f);
-            uint8_t* p = &px[static_cast<size_t>((y * w + x) * 4)];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = in ? c.a : 0;
-        }
-    RefPtr<Image> img(new Image());
-    img->release();
-    ASSERT_TRUE(img->initWithRawData(px.data(), w, h));
-    ASSERT_TRUE(img->saveToPNG(path));
-}
 
 const Color4B kRaw{250, 240, 220, 255}, kRight{240, 200, 120, 255}, kOver{120, 70, 30, 255},
     kUnder{245, 225, 170, 255}, kSauce{200, 20, 20, 255}, kCheese{255, 230, 0, 255}, kBaked{255, 200, 60, 255},
@@ -55,20 +41,17 @@ protected:
             {"ID": 33, "Path": "imgs/t/sauce.png"}
         ])");
         const std::string d = res.str() + "/";
-        std::filesystem::create_directories(d + "imgs/pizza");
-        std::filesystem::create_directories(d + "imgs/production");
-        std::filesystem::create_directories(d + "imgs/t");
-        writePicture(d + DecoRender::kBlankPizza, 100, 100, {0, 0, 0, 255});
-        writePicture(d + DecoRender::kDoughRaw, 100, 100, kRaw, true);
-        writePicture(d + DecoRender::kDoughRight, 100, 100, kRight, true);
-        writePicture(d + DecoRender::kDoughOver, 100, 100, kOver, true);
-        writePicture(d + DecoRender::kDoughUnder, 100, 100, kUnder, true);
-        writePicture(d + DecoRender::kCheese, 60, 60, kCheese);
-        writePicture(d + DecoRender::kCheeseBaked, 60, 60, kBaked);
-        writePicture(d + DecoRender::kCheeseBurnt, 60, 60, kBurnt);
-        writePicture(d + "imgs/t/sauce.png", 80, 80, kSauce);
-        writePicture(d + "imgs/t/topping.png", 10, 10, kTopping);
-        writePicture(d + "imgs/t/herb.png", 10, 10, kHerb);
+        services_test::writeFlatPicture(d + DecoRender::kBlankPizza, 100, 100, {0, 0, 0, 255});
+        services_test::writeFlatPicture(d + DecoRender::kDoughRaw, 100, 100, kRaw, true);
+        services_test::writeFlatPicture(d + DecoRender::kDoughRight, 100, 100, kRight, true);
+        services_test::writeFlatPicture(d + DecoRender::kDoughOver, 100, 100, kOver, true);
+        services_test::writeFlatPicture(d + DecoRender::kDoughUnder, 100, 100, kUnder, true);
+        services_test::writeFlatPicture(d + DecoRender::kCheese, 60, 60, kCheese);
+        services_test::writeFlatPicture(d + DecoRender::kCheeseBaked, 60, 60, kBaked);
+        services_test::writeFlatPicture(d + DecoRender::kCheeseBurnt, 60, 60, kBurnt);
+        services_test::writeFlatPicture(d + "imgs/t/sauce.png", 80, 80, kSauce);
+        services_test::writeFlatPicture(d + "imgs/t/topping.png", 10, 10, kTopping);
+        services_test::writeFlatPicture(d + "imgs/t/herb.png", 10, 10, kHerb);
         FileUtils::getInstance()->setSearchPaths({res.str()});
         player = Player::getInstance();
     }

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "stage/base/Color.h"
 #include "stage/base/Log.h"
+#include "stage/render/Image.h"
 #include "stage/scene/Director.h"
 #include "stage/storage/FileUtils.h"
 #include "stage/storage/KeyValueStore.h"
@@ -19,6 +21,24 @@
 namespace services_test {
 
 namespace fs = std::filesystem;
+
+// Writes a w x h PNG of one colour (transparent outside a centred disc when
+// round), making its folder: fixtures whose pixels a test can predict.
+inline void writeFlatPicture(const std::string& path, int w, int h, stage::Color4B c, bool round = false) {
+    std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = x + 0.5f - w / 2.f, dy = y + 0.5f - h / 2.f;
+            const bool in = !round || dx * dx + dy * dy <= (w / 2.f) * (w / 2.f);
+            uint8_t* p = &px[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = in ? c.a : 0;
+        }
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    stage::Image img;
+    ASSERT_TRUE(img.initWithRawData(px.data(), w, h));
+    ASSERT_TRUE(img.saveToPNG(path));
+}
 
 // A fresh, empty folder removed on destruction.
 class TempDir {

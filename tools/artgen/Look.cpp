@@ -350,6 +350,10 @@ Look classify(const PictureWant& want) {
         return is(Kind::Clothing);
     }
     if (dir.find("role") != std::string::npos && n.token("icon")) return is(Kind::Face);
+    if (n.has("decoration_circle")) {
+        look.variant = "selection";
+        return is(Kind::Ring);
+    }
     if (n.has("pinggai") || n.token("ring")) {
         look.base = Rgb::hex(0xffc107);
         return is(Kind::Ring);

@@ -450,6 +450,18 @@ void paintMedal(Canvas& c, const Look& l) {
 void paintRing(Canvas& c, const Look& l) {
     cairo_t* cr = c.cr();
     const double s = minSide(c), cx = c.width() / 2.0, cy = c.height() / 2.0, r = s / 2 - 1;
+    if (l.variant == "selection") {
+        // The ring around a selected piece: a light dashed circle with a soft dark edge.
+        const double w = std::max(2.0, s * 0.045);
+        const double dash[] = {s * 0.09, s * 0.05};
+        circle(cr, cx, cy, r - w);
+        stroke(cr, kInk, w * 1.8, 0.35);
+        cairo_set_dash(cr, dash, 2, 0);
+        circle(cr, cx, cy, r - w);
+        stroke(cr, kWhite, w);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        return;
+    }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     circle(cr, cx, cy, r);
     circle(cr, cx, cy, r * 0.76);
