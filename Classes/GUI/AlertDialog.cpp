@@ -81,7 +81,7 @@ void AlertDialog::showNoVideoMessage() {
 
 void AlertDialog::installVideoFailedPresenter() { MavSDK::setVideoFailedPresenter(&AlertDialog::showNoVideoMessage); }
 
-AlertDialog::AlertDialog() : Form(WINDOW_ID_ALERT_DIALOG) { MavSDK::hideBannerAD(); }
+AlertDialog::AlertDialog() : LayoutForm(WINDOW_ID_ALERT_DIALOG, kLayoutFile, kTag) { MavSDK::hideBannerAD(); }
 
 AlertDialog::~AlertDialog() = default;
 
@@ -105,10 +105,8 @@ void AlertDialog::onEnter() {
 void AlertDialog::createUI() {
     // Built once: entering again after a pushed scene keeps the box as it is.
     if (_root || _bClosing) return;
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
+    if (!attachLayout("the box closes unanswered")) {
         // Nothing to show or press: close at the next frame as unanswered.
-        STAGE_LOG_ERROR(kTag, "message %d: %s cannot be read; the box closes unanswered", _msgID, kLayoutFile);
         _bClosing = true;
         scheduleOnce(
             [this](float) {
@@ -119,7 +117,6 @@ void AlertDialog::createUI() {
             0, kRemoveKey);
         return;
     }
-    addChild(_root);
 
     const Size win = Director::getInstance()->getWinSize();
     // The root panel covers the whole window, however wide, and takes every touch.

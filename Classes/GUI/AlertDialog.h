@@ -21,7 +21,7 @@
 // - While it is open the back key does nothing.
 #include <functional>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 // The value handed to the callback: the pressed button's tag.
@@ -34,7 +34,7 @@ enum AlertDialogButtonEnum : int {
     ALERT_DIALOG_BUTTON_RATE = 11,   // "Btn_RATE", set by the dialog
 };
 
-class AlertDialog : public Form {
+class AlertDialog : public LayoutForm {
 public:
     using Callback = std::function<void(AlertDialogButtonEnum)>;
 
@@ -92,7 +92,6 @@ public:
     int getPressed() const { return _pressed; }
     bool isShowingNativeAd() const { return _bShowNativeAd; }
     bool isClosing() const { return _bClosing; }
-    stage::Node* getRoot() const { return _root; }
 
 private:
     void createUI();
@@ -115,7 +114,6 @@ private:
     int _dialogMode = 0;
     int _dialogType = 0;
     bool _isAutoHideBanner = false;
-    stage::Node* _root = nullptr;
     stage::ui::Widget* _btnYes = nullptr;
     stage::ui::Widget* _btnNo = nullptr;
     stage::ui::Widget* _btnOK = nullptr;

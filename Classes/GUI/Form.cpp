@@ -220,6 +220,21 @@ void Form::ButtonAction(Node* node, std::function<void()> callback) {
     node->runAction(Sequence::create(steps));
 }
 
+bool Form::pressRelease(Widget* button, Widget::TouchEventType type, RES_SOUND_ID pressSound) {
+    if (type == Widget::TouchEventType::BEGAN) {
+        if (pressSound != kNoSound) playEffect(pressSound);
+        ButtonAction(button);
+        return false;
+    }
+    return type == Widget::TouchEventType::ENDED;
+}
+
+void Form::settleButton(Node* button) {
+    if (!button) return;
+    button->stopAllActions();
+    button->setScale(1);
+}
+
 void Form::ButtonAction2(Node* node, std::function<void()> callback) {
     if (!node) return;
     node->stopAllActions();
@@ -265,11 +280,14 @@ void Form::delayShowNode(Node* node, float delay, FORM_SHOW_SPEED speed, bool br
     node->runAction(Sequence::create(steps));
 }
 
+void Form::popIn(Node* box, float scale) {
+    if (!box) return;
+    box->setScale(0);
+    box->runAction(Sequence::create(ScaleTo::create(kOpenStep, kPopScale), ScaleTo::create(kOpenStep, scale)));
+}
+
 void Form::showFormAction(Node* root, const std::string&, const std::string& box, float scale) {
-    if (Widget* target = root ? ui::Helper::seekWidgetByName(root, box) : nullptr) {
-        target->setScale(0);
-        target->runAction(Sequence::create(ScaleTo::create(kOpenStep, kPopScale), ScaleTo::create(kOpenStep, scale)));
-    }
+    popIn(root ? ui::Helper::seekWidgetByName(root, box) : nullptr, scale);
     playEffect(RES_SOUND_ID_POPUP_OPEN);
 }
 

@@ -33,10 +33,12 @@
 #include <string>
 #include <vector>
 
+#include "Entity/Sound.h"
 #include "GUI/WindowId.h"
 #include "stage/base/Geometry.h"
 #include "stage/input/Event.h"
 #include "stage/scene/Scene.h"
+#include "stage/ui/Widget.h"
 
 namespace stage {
 class Action;
@@ -118,6 +120,14 @@ public:
     int getVideoRequestCount() const { return _videoRequests; }
 
     // ---- shared animations
+    // The one press-and-release of a button, called from its touch listener:
+    // a press squashes it (ButtonAction) and plays pressSound (kNoSound:
+    // none); the release answers true, the button's cue to act. Other touch
+    // steps answer false.
+    static constexpr RES_SOUND_ID kNoSound = 0;
+    bool pressRelease(stage::ui::Widget* button, stage::ui::Widget::TouchEventType type, RES_SOUND_ID pressSound);
+    // A released button stops its squash and stands at scale 1.
+    static void settleButton(stage::Node* button);
     // The squash, then callback (when given). Nothing for a null node.
     void ButtonAction(stage::Node* node, std::function<void()> callback = nullptr);
     // The same with a member function of the form as the callback.
@@ -136,8 +146,11 @@ public:
     // then the breath when breath is set.
     void delayShowNode(stage::Node* node, float delay, FORM_SHOW_SPEED speed, bool breath);
     static float showStepTime(int speed);
-    // Popup opening on the widget named box anywhere under root (the panel
-    // name plays no part); sound 51 in any case.
+    // The one pop-in of the game's boxes: scale 0 now, then 1.05 and `scale`
+    // at 0.1 s each. Nothing for a null node.
+    static void popIn(stage::Node* box, float scale = 1.0f);
+    // Popup opening: popIn of the widget named box anywhere under root (the
+    // panel name plays no part); sound 51 in any case.
     void showFormAction(stage::Node* root, const std::string& panel, const std::string& box, float scale = 1.0f);
     // Popup closing: the box named box under root, 0.8 -> 1.05 (0.1 s) -> 0
     // (0.2 s), then callback(box) and the removal of the whole form

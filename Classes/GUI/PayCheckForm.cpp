@@ -46,7 +46,7 @@ PayCheckForm* PayCheckForm::create(Callback callback) {
     return gate;
 }
 
-PayCheckForm::PayCheckForm() : Form(WINDOW_ID_PAY_CHECK) { MavSDK::hideBannerAD(); }
+PayCheckForm::PayCheckForm() : LayoutForm(WINDOW_ID_PAY_CHECK, kLayoutFile, kTag) { MavSDK::hideBannerAD(); }
 
 PayCheckForm::~PayCheckForm() = default;
 
@@ -56,7 +56,7 @@ void PayCheckForm::show() { popup::showOnScene(this, kTag); }
 
 void PayCheckForm::createUI() {
     GTools* tools = GTools::getInstance();
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) {
         // Nothing to answer: leave as soon as the gate is shown, unanswered.
         _bClosing = true;

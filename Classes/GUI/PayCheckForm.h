@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage::ui {
@@ -24,7 +24,7 @@ class ListView;
 class Text;
 }  // namespace stage::ui
 
-class PayCheckForm : public Form {
+class PayCheckForm : public LayoutForm {
 public:
     using Callback = std::function<void(stage::Ref* gate)>;
 
@@ -75,7 +75,6 @@ public:
     // The digits on the tiles, in tile order.
     const std::vector<int>& getTileDigits() const { return _digits; }
     const std::vector<stage::ui::Widget*>& getTiles() const { return _tiles; }
-    stage::Node* getRoot() const { return _root; }
     // The tile showing digit, or null.
     stage::ui::Widget* tileWithDigit(int digit) const;
 
@@ -95,7 +94,6 @@ private:
     int _operation = OPERATION_ADD;
     std::vector<int> _digits;
 
-    stage::Node* _root = nullptr;
     stage::ui::Text* _num1 = nullptr;
     stage::ui::Text* _num2 = nullptr;
     stage::ui::Text* _num3 = nullptr;  // the slot's digit; its tag holds it

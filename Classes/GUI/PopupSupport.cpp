@@ -36,12 +36,6 @@ void showOnScene(Form* popup, const char* tag) {
         STAGE_LOG_ERROR(tag, "window %d: no running scene to show the popup in", popup->getWindowID());
 }
 
-Node* loadLayout(const char* file, const char* tag) {
-    Node* root = ui::LayoutReader::createNode(file);
-    if (!root) STAGE_LOG_ERROR(tag, "%s cannot be read; the popup shows nothing", file);
-    return root;
-}
-
 ui::Widget* coverWindow(Node* root, const char* layoutFile, const char* tag) {
     ui::Widget* panel = root ? ui::Helper::seekWidgetByName(root, kPanelGame) : nullptr;
     if (!panel) {
@@ -90,23 +84,15 @@ void leaveNextFrame(Form* form, const char* key, std::function<void()> first) {
         0, key);
 }
 
-Node* attachLayout(Form* form, const char* file, const char* removeKey, const char* tag,
-                   std::function<void()> first) {
+Node* attachLayout(LayoutForm* form, const char* removeKey, std::function<void()> first) {
     if (!form) return nullptr;
-    Node* root = loadLayout(file, tag);
+    Node* root = form->attachLayout("the popup shows nothing");
     if (!root) {
         leaveNextFrame(form, removeKey, std::move(first));
         return nullptr;
     }
-    form->addChild(root);
-    coverWindow(root, file, tag);
+    coverWindow(root, form->getLayoutFile(), form->getTag());
     return root;
-}
-
-void popIn(Node* box) {
-    if (!box) return;
-    box->setScale(0);
-    box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
 }
 
 void popInBox(Node* root, const char* layoutFile, const char* tag) {
@@ -116,7 +102,7 @@ void popInBox(Node* root, const char* layoutFile, const char* tag) {
         return;
     }
     GTools::getInstance()->autoLayoutNode(box, {LayoutCode::CENTER});
-    popIn(box);
+    Form::popIn(box);
 }
 
 ui::ImageView* showIconOn(Node* root, ui::Widget* background, const std::string& picture) {
@@ -142,26 +128,20 @@ ui::Widget* breathingButton(Form* form, Node* root, const char* name, ui::Widget
 
 bool answerReleased(Form* form, ui::Widget* pressed, ui::Widget::TouchEventType type,
                     std::initializer_list<ui::Widget*> lock) {
-    if (type == ui::Widget::TouchEventType::BEGAN) {
-        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
-        form->ButtonAction(pressed);
-        return false;
-    }
-    if (type != ui::Widget::TouchEventType::ENDED) return false;
+    if (!form->pressRelease(pressed, type, RES_SOUND_ID_BUTTON)) return false;
     for (ui::Widget* b : lock)
         if (b) b->setTouchEnabled(false);
-    if (pressed) {
-        pressed->stopAllActions();
-        pressed->setScale(1);
-    }
+    Form::settleButton(pressed);
     return true;
 }
 
-LayoutPopup::LayoutPopup(WINDOW_ID id, const char* tag) : Form(id), _tag(tag) { MavSDK::hideBannerAD(); }
+LayoutPopup::LayoutPopup(WINDOW_ID id, const char* layoutFile, const char* tag) : LayoutForm(id, layoutFile, tag) {
+    MavSDK::hideBannerAD();
+}
 
 LayoutPopup::~LayoutPopup() = default;
 
-void LayoutPopup::show() { showOnScene(this, _tag); }
+void LayoutPopup::show() { showOnScene(this, getTag()); }
 
 void LayoutPopup::onEnter() {
     Form::onEnter();

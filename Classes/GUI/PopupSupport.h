@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/base/Geometry.h"
 #include "stage/base/Ref.h"
 #include "stage/scene/Scene.h"
@@ -38,9 +39,6 @@ bool addOverDay(stage::Node* popup, int z);
 // scene: one log line, nothing shown.
 void showOnScene(Form* popup, const char* tag);
 
-// Reads a popup layout; null and one log line when it cannot be read.
-stage::Node* loadLayout(const char* file, const char* tag);
-
 // Makes the root panel "Panel_Game" cover the whole window and swallow every
 // touch, so nothing below the popup can be pressed. Logs when it is absent.
 stage::ui::Widget* coverWindow(stage::Node* root, const char* layoutFile, const char* tag);
@@ -71,16 +69,12 @@ stage::Scene* sceneWith() {
 // frame, after running `first` (if any). The form is kept alive meanwhile.
 void leaveNextFrame(Form* form, const char* key, std::function<void()> first = nullptr);
 
-// Reads the layout, adds it to form and makes it cover the window
-// (coverWindow). When it cannot be read: null, and the form leaves on the
-// next frame after running `first` (leaveNextFrame).
-stage::Node* attachLayout(Form* form, const char* file, const char* removeKey, const char* tag,
-                          std::function<void()> first = nullptr);
+// The popup's layout read and added (LayoutForm::attachLayout), covering the
+// window (coverWindow). When it cannot be read: null, and the popup leaves
+// on the next frame after running `first` (leaveNextFrame).
+stage::Node* attachLayout(LayoutForm* form, const char* removeKey, std::function<void()> first = nullptr);
 
-// The box opens from nothing: scale 0, then 1.05 in 0.1 s, then 1 in 0.1 s.
-void popIn(stage::Node* box);
-
-// Lays out the box "Img_Center" and pops it in (popIn). Logs when the
+// Lays out the box "Img_Center" and pops it in (Form::popIn). Logs when the
 // layout has no box.
 void popInBox(stage::Node* root, const char* layoutFile, const char* tag);
 
@@ -112,7 +106,7 @@ void closePopup(Form* form, stage::Node* root, const char* box, std::function<vo
 // scene (sell, unlock-at-level, unlock-for-coins, unlocked): show() hands
 // them to the day scene, and entering builds them once (entering again after
 // a pushed scene keeps them as they are) with the banner kept hidden.
-class LayoutPopup : public Form {
+class LayoutPopup : public LayoutForm {
 public:
     ~LayoutPopup() override;
 
@@ -121,20 +115,17 @@ public:
     void onEnter() override;
 
     // ---- read by tests
-    stage::Node* getRoot() const { return _root; }
     bool isClosing() const { return _bClosing; }
 
 protected:
     // tag names the popup in log lines.
-    LayoutPopup(WINDOW_ID id, const char* tag);
+    LayoutPopup(WINDOW_ID id, const char* layoutFile, const char* tag);
     // Builds the widgets; run on the first entering only.
     virtual void createUI() = 0;
 
-    stage::Node* _root = nullptr;
     bool _bClosing = false;
 
 private:
-    const char* _tag;
     bool _bBuilt = false;
 };
 

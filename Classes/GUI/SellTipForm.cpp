@@ -18,14 +18,14 @@ constexpr const char* kRemoveKey = "SellTipForm::remove";
 
 SellTipForm* SellTipForm::create() { return createAuto<SellTipForm>(); }
 
-SellTipForm::SellTipForm() : LayoutPopup(WINDOW_ID_SELL_TIP, kTag) {}
+SellTipForm::SellTipForm() : LayoutPopup(WINDOW_ID_SELL_TIP, kLayoutFile, kTag) {}
 
 SellTipForm::~SellTipForm() = default;
 
 Scene* SellTipForm::scene() { return popup::sceneWith<SellTipForm>(); }
 
 void SellTipForm::createUI() {
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) {
         // Nothing to show or press: leave without buying.
         _bClosing = true;

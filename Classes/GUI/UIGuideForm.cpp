@@ -20,7 +20,7 @@ constexpr const char* kTag = "guide";
 
 UIGuideForm* UIGuideForm::create() { return createAuto<UIGuideForm>(); }
 
-UIGuideForm::UIGuideForm() : Form(WINDOW_ID_GUIDE) { _bBackKeyEnabled = false; }
+UIGuideForm::UIGuideForm() : LayoutForm(WINDOW_ID_GUIDE, kLayoutFile, kTag) { _bBackKeyEnabled = false; }
 
 UIGuideForm::~UIGuideForm() {
     if (_touchListener && Director::hasInstance())
@@ -34,11 +34,7 @@ bool UIGuideForm::init() {
 }
 
 void UIGuideForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (_root)
-        addChild(_root);
-    else
-        STAGE_LOG_ERROR(kTag, "%s cannot be read; the hints show without it", kLayoutFile);
+    attachLayout("the hints show without it");
 
     // Asked before every scene-graph listener, claims nothing, so it never
     // blocks a touch.

@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 
 namespace stage {
 class EventListenerTouchOneByOne;
 class Touch;
 }  // namespace stage
 
-class UIGuideForm : public Form {
+class UIGuideForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Guide.csb";
     // Animation ids of the hints.
@@ -93,14 +93,12 @@ public:
     stage::Node* getFinger() const { return _finger; }
     stage::Node* getTapMark() const { return _tapMark; }
     stage::Node* getIndicator() const { return _indicator; }
-    stage::Node* getRoot() const { return _root; }
 
 private:
     // The hint node of an animation id, its looping timeline running, hidden.
     stage::Node* createHint(int aniId);
     void stopFinger();
 
-    stage::Node* _root = nullptr;
     stage::Node* _finger = nullptr;
     stage::Node* _tapMark = nullptr;
     stage::Node* _indicator = nullptr;

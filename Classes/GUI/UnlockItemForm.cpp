@@ -31,7 +31,7 @@ UnlockItemForm* UnlockItemForm::create() { return createAuto<UnlockItemForm>(); 
 
 Scene* UnlockItemForm::scene() { return popup::sceneWith<UnlockItemForm>(); }
 
-UnlockItemForm::UnlockItemForm() : LayoutPopup(WINDOW_ID_UNLOCK_ITEM, kTag) {}
+UnlockItemForm::UnlockItemForm() : LayoutPopup(WINDOW_ID_UNLOCK_ITEM, kLayoutFile, kTag) {}
 
 UnlockItemForm::~UnlockItemForm() = default;
 
@@ -59,7 +59,7 @@ bool UnlockItemForm::findOffer(int kind, int itemId, Offer* offer) {
 // ---------------------------------------------------------------- building
 
 void UnlockItemForm::createUI() {
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) {
         _bClosing = true;
         return;
@@ -102,11 +102,7 @@ void UnlockItemForm::createUI() {
 
 void UnlockItemForm::onConfirm(Ref*, Widget::TouchEventType type) {
     if (_bClosing || _bPaid) return;
-    if (type == Widget::TouchEventType::BEGAN) {
-        ButtonAction(_btnConfirm);
-        return;
-    }
-    if (type != Widget::TouchEventType::ENDED) return;
+    if (!pressRelease(_btnConfirm, type, kNoSound)) return;
     SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
 
     Offer offer;
@@ -136,11 +132,7 @@ void UnlockItemForm::onConfirm(Ref*, Widget::TouchEventType type) {
 
 void UnlockItemForm::onClose(Ref*, Widget::TouchEventType type) {
     if (_bClosing) return;
-    if (type == Widget::TouchEventType::BEGAN) {
-        ButtonAction(_btnClose);
-    } else if (type == Widget::TouchEventType::ENDED) {
-        delayExecute(_btnClose, kCloseDelay, [this] { closeForm(nullptr); });
-    }
+    if (pressRelease(_btnClose, type, kNoSound)) delayExecute(_btnClose, kCloseDelay, [this] { closeForm(nullptr); });
 }
 
 void UnlockItemForm::closeForm(Ref*) {

@@ -20,14 +20,14 @@ UnlockSuccessForm* UnlockSuccessForm::create() { return createAuto<UnlockSuccess
 
 Scene* UnlockSuccessForm::scene() { return popup::sceneWith<UnlockSuccessForm>(); }
 
-UnlockSuccessForm::UnlockSuccessForm() : LayoutPopup(WINDOW_ID_UNLOCK_SUCCESS, kTag) {}
+UnlockSuccessForm::UnlockSuccessForm() : LayoutPopup(WINDOW_ID_UNLOCK_SUCCESS, kLayoutFile, kTag) {}
 
 UnlockSuccessForm::~UnlockSuccessForm() = default;
 
 void UnlockSuccessForm::createUI() {
     // Without a layout there is nothing to confirm: finish as if confirmed,
     // so the unlock flow ends.
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag, [this] {
+    _root = popup::attachLayout(this, kRemoveKey, [this] {
         if (_callback) _callback(this);
     });
     if (!_root) {

@@ -22,12 +22,12 @@ UnlockTipForm* UnlockTipForm::create() { return createAuto<UnlockTipForm>(); }
 
 Scene* UnlockTipForm::scene() { return popup::sceneWith<UnlockTipForm>(); }
 
-UnlockTipForm::UnlockTipForm() : LayoutPopup(WINDOW_ID_UNLOCK_TIP, kTag) {}
+UnlockTipForm::UnlockTipForm() : LayoutPopup(WINDOW_ID_UNLOCK_TIP, kLayoutFile, kTag) {}
 
 UnlockTipForm::~UnlockTipForm() = default;
 
 void UnlockTipForm::createUI() {
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) {
         _bClosing = true;
         return;

@@ -35,7 +35,7 @@ void addToDayScene(Node* popup, int z) {
 
 }  // namespace
 
-ChatDialogForm::ChatDialogForm() : Form(WINDOW_ID_CHAT_DIALOG) {}
+ChatDialogForm::ChatDialogForm() : LayoutForm(WINDOW_ID_CHAT_DIALOG, kLayoutFile, kTag) {}
 
 ChatDialogForm::~ChatDialogForm() = default;
 
@@ -72,12 +72,7 @@ int ChatDialogForm::chooseMedalCard() {
 }
 
 bool ChatDialogForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "layout %s is missing: the chat shows nothing", kLayoutFile);
-        return false;
-    }
-    addChild(_root);
+    if (!attachLayout("the chat shows nothing")) return false;
     const Size window = getWindowSize();
     if (window.width > 0 && window.height > 0) _root->setContentSize(window);
 
@@ -85,7 +80,7 @@ bool ChatDialogForm::createUI() {
         center->setCascadeOpacityEnabled(false);
         center->setOpacity(0);
         GTools::getInstance()->autoLayoutNode(center, {LayoutCode::CENTER});
-        popup::popIn(center);
+        Form::popIn(center);
     }
     Widget* boxBg = ui::Helper::seekWidgetByName(_root, "Img_BoxBg");
     if (boxBg) boxBg->setContentSize(Size(window.width - kBoxMargin, boxBg->getContentSize().height));

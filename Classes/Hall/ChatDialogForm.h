@@ -10,11 +10,11 @@
 // shows no card and the choice stays 0, so the hall awards nothing.
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 
 class MedalCard;
 
-class ChatDialogForm : public Form {
+class ChatDialogForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_ChatDialog.csb";
     static constexpr int kZOrder = 10;
@@ -37,7 +37,6 @@ public:
     // A random card on offer, or 0 when none is left.
     static int chooseMedalCard();
 
-    stage::Node* getRoot() const { return _root; }
     bool isClosing() const { return _bClosing; }
 
 private:
@@ -45,6 +44,5 @@ private:
     void addCustomerFigure(stage::Node* holder);
     void closeChat();
 
-    stage::Node* _root = nullptr;  // child of the popup; null once closed
     bool _bClosing = false;
 };

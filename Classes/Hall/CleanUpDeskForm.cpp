@@ -13,7 +13,6 @@
 #include "Hall/GoodJobForm.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
-#include "Utils/MavUtils.h"
 #include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
 #include "stage/ui/Helper.h"
@@ -32,13 +31,12 @@ constexpr const char* kTag = "tidy";
 
 UIGuideForm* guide() { return UIGuideForm::current(); }
 
-void setHomePoint(Node* node) { node->setUserString(mav::MavUtils::pointToString(node->getPosition())); }
 
 Vec2 worldPoint(Node* node) { return GTools::getInstance()->toWorldPoint(node); }
 
 }  // namespace
 
-CleanUpDeskForm::CleanUpDeskForm() : Form(WINDOW_ID_CLEAN_UP_DESK) {}
+CleanUpDeskForm::CleanUpDeskForm() : LayoutForm(WINDOW_ID_CLEAN_UP_DESK, kLayoutFile, kTag) {}
 
 CleanUpDeskForm::~CleanUpDeskForm() { ResourceManager::getInstance()->delayClearMemory(); }
 
@@ -50,12 +48,7 @@ bool CleanUpDeskForm::init() {
 }
 
 bool CleanUpDeskForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "cannot read %s; the chore is not shown", kLayoutFile);
-        return false;
-    }
-    addChild(_root);
+    if (!attachLayout("the chore is not shown")) return false;
     GTools* tools = GTools::getInstance();
     const float W = _winSize.width;
 
@@ -139,7 +132,7 @@ void CleanUpDeskForm::addPizza() {
             if (ImageView* slot = copyPizza(pizza, code, kSlotOpacity)) {
                 slot->setName("Img_BeltSlot" + std::to_string(kBad));
                 slot->setVisible(false);
-                if (Node* shadow = slot->getChildByName("Img_ShowPizza_Sd")) shadow->setVisible(false);
+                _drag.showShadow(slot, false);
                 _listOut->pushBackCustomItem(slot);
             }
         } else {
@@ -153,7 +146,7 @@ void CleanUpDeskForm::addPizza() {
         pizza->addTouchEventListener(
             [this](Ref* sender, Widget::TouchEventType type) { onTouchPizzaShow(sender, type); });
         pizza->setTouchEnabled(true);
-        setHomePoint(pizza);
+        DragDrop::setHome(pizza);
         pizza->setLocalZOrder(0);
     }
 }
@@ -183,19 +176,14 @@ void CleanUpDeskForm::onTouchPizzaTransfer(Ref* sender, Widget::TouchEventType t
 }
 
 void CleanUpDeskForm::dragPizza(Widget* pizza, Widget::TouchEventType type, bool firstHalf) {
-    Node* parent = pizza->getParent();
-    Node* shadow = pizza->getChildByName("Img_ShowPizza_Sd");
     switch (type) {
         case Widget::TouchEventType::BEGAN:
-            pizza->stopAllActions();  // picked up again while gliding home
-            if (parent) pizza->setPosition(parent->convertToNodeSpace(pizza->getTouchBeganPosition()));
+            _drag.pickUp(pizza);
             pizza->setLocalZOrder(1);
-            if (shadow) shadow->setVisible(false);
             cancelGuide();
-            SoundManage::getInstance()->playSound(kPickSound);
             break;
         case Widget::TouchEventType::MOVED:
-            if (parent) pizza->setPosition(parent->convertToNodeSpace(pizza->getTouchMovePosition()));
+            _drag.follow(pizza);
             if (firstHalf)
                 checkBadPizzaCollision(pizza, true);
             else
@@ -203,15 +191,14 @@ void CleanUpDeskForm::dragPizza(Widget* pizza, Widget::TouchEventType type, bool
             break;
         case Widget::TouchEventType::ENDED:
         case Widget::TouchEventType::CANCELED: {
-            restoreWidgetPosition(pizza, kGlideHome);
+            _drag.glideHome(this, pizza);
             if (firstHalf)
                 checkBadPizzaCollision(pizza, false);
             else
                 checkWellPizzaCollision(pizza, false);
             RefPtr<Widget> held(pizza);
-            delayExecute(this, kRestoreDelay, [this, held] {
+            _drag.settle(this, pizza, kRestoreDelay, [this, held] {
                 held->setLocalZOrder(0);
-                if (Node* sd = held->getChildByName("Img_ShowPizza_Sd")) sd->setVisible(true);
                 showGuide(nullptr);
             });
             break;
@@ -228,15 +215,13 @@ void CleanUpDeskForm::checkWellPizzaCollision(Widget* pizza, bool show) {
 }
 
 bool CleanUpDeskForm::dropTest(Widget* pizza, bool show, const std::vector<Widget*>& targets, bool firstHalf) {
-    GTools* tools = GTools::getInstance();
     const int code = pizza->getUserInt();
-    const Rect box = tools->toWorldRect(pizza);
     bool hit = false;
     for (Widget* target : targets) {
         if (code <= 0 || target->getUserInt() != code) continue;
         target->setVisible(show);
         // A drop counts during the drag only.
-        if (!show || hit || !box.containsPoint(tools->toWorldPoint(target))) continue;
+        if (!show || hit || !DragDrop::hits(pizza, target, DragDrop::Hit::PIECE_HOLDS_TARGET_POINT)) continue;
         hit = true;
         target->setOpacity(255);
         target->setUserInt(0);
@@ -261,7 +246,7 @@ void CleanUpDeskForm::endFirstHalf() {
     _phase = Phase::BELT_RUNNING;
     cancelGuide();
     for (ImageView* pizza : _showPizzas) {
-        restoreWidgetPosition(pizza, kGlideHome);
+        _drag.glideHome(this, pizza);
         pizza->setTouchEnabled(false);
     }
     transferMove();
@@ -280,7 +265,7 @@ void CleanUpDeskForm::addNewPizza() {
             if (ImageView* incoming = copyPizza(pizza, code, 255)) {
                 incoming->setName("Img_NewPizza" + std::to_string(i));
                 incoming->setVisible(true);
-                if (Node* shadow = incoming->getChildByName("Img_ShowPizza_Sd")) shadow->setVisible(true);
+                _drag.showShadow(incoming, true);
                 incoming->addTouchEventListener(
                     [this](Ref* sender, Widget::TouchEventType type) { onTouchPizzaTransfer(sender, type); });
                 incoming->setTouchEnabled(false);
@@ -303,7 +288,7 @@ void CleanUpDeskForm::transferMove() {
                                           _panelShowPizza->setLocalZOrder(1);
                                           _belt->setLocalZOrder(2);
                                           for (Widget* incoming : incomingPizzas()) {
-                                              setHomePoint(incoming);
+                                              DragDrop::setHome(incoming);
                                               incoming->setTouchEnabled(true);
                                           }
                                           _phase = Phase::TO_COUNTER;

@@ -18,7 +18,8 @@
 // world box contains the world position of the target with its own code.
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/DragDrop.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
@@ -31,7 +32,7 @@ class Widget;
 }  // namespace ui
 }  // namespace stage
 
-class CleanUpDeskForm : public Form {
+class CleanUpDeskForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Tidy.csb";
     static constexpr const char* kLandEffect = "particle/effect_wancheng_star.plist";
@@ -75,7 +76,6 @@ public:
     stage::ui::ListView* getOutgoingList() const { return _listOut; }
     stage::ui::ListView* getIncomingList() const { return _listIn; }
     stage::ui::Widget* getBelt() const { return _belt; }
-    stage::Node* getRoot() const { return _root; }
 
 private:
     void dragPizza(stage::ui::Widget* pizza, stage::ui::Widget::TouchEventType type, bool firstHalf);
@@ -92,11 +92,11 @@ private:
     stage::ui::ImageView* copyPizza(stage::ui::ImageView* pizza, int code, int opacity);
     void setPizzaPicture(stage::ui::ImageView* pizza, int imagesId);
 
-    stage::Node* _root = nullptr;
     stage::ui::Widget* _panelShowPizza = nullptr;
     stage::ui::ListView* _listOut = nullptr;
     stage::ui::ListView* _listIn = nullptr;
     stage::ui::Widget* _belt = nullptr;
     std::vector<stage::ui::ImageView*> _showPizzas;
     Phase _phase = Phase::TO_BELT;
+    DragDrop _drag{"Img_ShowPizza_Sd", kPickSound, kGlideHome};
 };

@@ -9,7 +9,6 @@
 #include "Hall/GameScene.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
-#include "Utils/MavUtils.h"
 #include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
 #include "stage/ui/Helper.h"
@@ -48,7 +47,7 @@ std::vector<DeskItem> deskTable() {
 
 }  // namespace
 
-CleanWashForm::CleanWashForm() : Form(WINDOW_ID_CLEAN_WASH) {}
+CleanWashForm::CleanWashForm() : LayoutForm(WINDOW_ID_CLEAN_WASH, kLayoutFile, kTag) {}
 
 CleanWashForm::~CleanWashForm() { ResourceManager::getInstance()->delayClearMemory(); }
 
@@ -69,12 +68,7 @@ Node* CleanWashForm::areaOf(int kind) const {
 }
 
 bool CleanWashForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "cannot read %s; the chore is not shown", kLayoutFile);
-        return false;
-    }
-    addChild(_root);
+    if (!attachLayout("the chore is not shown")) return false;
     GTools::getInstance()->layoutScale(ui::Helper::seekWidgetByName(_root, "Img_Bg"));
     if (Widget* desk = ui::Helper::seekWidgetByName(_root, "Img_Desk")) desk->setPositionX(_winSize.width / 2);
     _frame = ui::Helper::seekWidgetByName(_root, "Img_Frame");
@@ -108,7 +102,7 @@ bool CleanWashForm::createUI() {
         item->setUserInt(row.kind);
         item->setTag(row.tag);
         item->setLocalZOrder(1);
-        item->setUserString(mav::MavUtils::pointToString(item->getPosition()));
+        DragDrop::setHome(item);
         item->addTouchEventListener([this](Ref* sender, Widget::TouchEventType type) { onTouchItem(sender, type); });
         item->setTouchEnabled(true);
         if (Node* shadow = item->getChildByName("Img_Sd")) shadow->setLocalZOrder(-1);
@@ -123,33 +117,23 @@ bool CleanWashForm::createUI() {
 void CleanWashForm::onTouchItem(Ref* sender, Widget::TouchEventType type) {
     auto* item = dynamic_cast<Widget*>(sender);
     if (!item) return;
-    Node* parent = item->getParent();
-    Node* shadow = item->getChildByName("Img_Sd");
     switch (type) {
         case Widget::TouchEventType::BEGAN:
             cancelGuide();
             item->setLocalZOrder(2);
-            if (shadow) shadow->setVisible(false);
-            if (parent) item->setPosition(parent->convertToNodeSpace(item->getTouchBeganPosition()));
-            SoundManage::getInstance()->playSound(kPickSound);
+            _drag.pickUp(item);
             break;
         case Widget::TouchEventType::MOVED:
-            if (parent) item->setPosition(parent->convertToNodeSpace(item->getTouchMovePosition()));
+            _drag.follow(item);
             checkCollision(item);
             break;
         case Widget::TouchEventType::ENDED:
         case Widget::TouchEventType::CANCELED:
             // A landed item is on its way out: it must not take touches again.
             if (item->getTag() <= 0) break;
-            restoreWidgetPosition(item, kGlideHome);
+            _drag.glideHome(this, item);
             item->setLocalZOrder(1);
-            {
-                RefPtr<Widget> held(item);
-                delayExecute(this, kRestoreDelay, [this, held] {
-                    if (Node* sd = held->getChildByName("Img_Sd")) sd->setVisible(true);
-                    showGuide(nullptr);
-                });
-            }
+            _drag.settle(this, item, kRestoreDelay, [this] { showGuide(nullptr); });
             delayEnableWidget(item, kTouchPause);
             break;
     }
@@ -158,9 +142,8 @@ void CleanWashForm::onTouchItem(Ref* sender, Widget::TouchEventType type) {
 void CleanWashForm::checkCollision(Widget* item) {
     Node* area = areaOf(item->getUserInt());
     if (!area || item->getTag() <= 0) return;
-    GTools* tools = GTools::getInstance();
-    if (!tools->toWorldRect(area).containsPoint(tools->toWorldPoint(item))) return;
-    if (Node* parent = item->getParent()) item->setPosition(parent->convertToNodeSpace(tools->toWorldPoint(area)));
+    if (!DragDrop::hits(item, area, DragDrop::Hit::TARGET_HOLDS_PIECE_POINT)) return;
+    if (Node* parent = item->getParent()) item->setPosition(parent->convertToNodeSpace(worldPoint(area)));
     SoundManage::getInstance()->playSound(kLandSound);
     item->setTouchEnabled(false);
     const int tag = item->getTag();

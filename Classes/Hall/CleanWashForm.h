@@ -13,7 +13,8 @@
 // (0 once landed); each target carries the same tag.
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/DragDrop.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
@@ -21,7 +22,7 @@ class Node;
 class Ref;
 }  // namespace stage
 
-class CleanWashForm : public Form {
+class CleanWashForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_CleanWash.csb";
     static constexpr int kFrameKind = 50;
@@ -58,7 +59,6 @@ public:
 private:
     void cancelGuide();
 
-    stage::Node* _root = nullptr;
     stage::ui::Widget* _frame = nullptr;
     stage::ui::Widget* _basket = nullptr;
     stage::Node* _frameArea = nullptr;
@@ -67,4 +67,5 @@ private:
     std::vector<stage::ui::Widget*> _targets;
     std::vector<stage::ui::Widget*> _items;
     bool _bFinished = false;
+    DragDrop _drag{"Img_Sd", kPickSound, kGlideHome};
 };

@@ -158,15 +158,14 @@ void FloorSweeping::onTouchCleanerCallback(Ref*, Widget::TouchEventType type) {
     switch (type) {
         case Widget::TouchEventType::BEGAN: {
             ++_touchSerial;
-            _cleaner->stopAllActions();  // a grab during the entry glide takes over
-            _cleaner->setPosition(toParent(_cleaner->getTouchBeganPosition()));
+            _drag.pickUp(_cleaner);  // a grab during the entry glide takes over
             showRestingLook(false);
             SoundManage::getInstance()->playSound(kSweepSound, true, true);
             hideSlideGuide();
             break;
         }
         case Widget::TouchEventType::MOVED: {
-            _cleaner->setPosition(toParent(_cleaner->getTouchMovePosition()));
+            _drag.follow(_cleaner);
             GTools* tools = GTools::getInstance();
             Node* area = _collision ? _collision : _cleaner;
             const Rect sweep = tools->toWorldRect(area);
@@ -197,7 +196,7 @@ void FloorSweeping::onTouchCleanerCallback(Ref*, Widget::TouchEventType type) {
         case Widget::TouchEventType::ENDED:
         case Widget::TouchEventType::CANCELED: {
             _cleaner->setPosition(toParent(_cleaner->getTouchEndPosition()));
-            _hall->restoreWidgetPosition(_cleaner, kGlideHome);
+            _drag.glideHome(_hall, _cleaner);
             if (_particleProp) _particleProp->setVisible(false);
             const unsigned serial = _touchSerial;
             _hall->delayExecute(_hall, kGlideHome, [this, serial] {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "GUI/DragDrop.h"
 #include "stage/base/Geometry.h"
 #include "stage/ui/Widget.h"
 
@@ -116,6 +117,7 @@ private:
     std::vector<stage::ui::Widget*> _litter;
     int _cleaningKind = 1;
     unsigned _touchSerial = 0;
+    DragDrop _drag{"", 0, kGlideHome};  // the cleaner; its look and sound are the sweep's own
     bool _bSweeping = false;
     bool _bSwept = false;
     bool _bSweptPending = false;

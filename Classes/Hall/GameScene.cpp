@@ -23,6 +23,9 @@
 // -- the kitchen
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
+#include "Kitchen/KneadMetrialForm.h"
+#include "Kitchen/RollingMetrialForm.h"
+#include "Kitchen/StirBaseMetrialForm.h"
 // -- progression
 #include "Progress/ActorAvatarForm.h"
 // -- the delivery game
@@ -58,9 +61,9 @@ constexpr MainFormRow kRows[] = {
     // the kitchen
     {WINDOW_ID_GET_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::HIDE, Info::HIDE, Menu::GAME, nullptr},
     {WINDOW_ID_ADD_BASE_METRIAL, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_STIR_BASE_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_KNEAD_METRIAL, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_ROLLING_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_STIR_BASE_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<StirBaseMetrialForm>},
+    {WINDOW_ID_KNEAD_METRIAL, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<KneadMetrialForm>},
+    {WINDOW_ID_ROLLING_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<RollingMetrialForm>},
     {WINDOW_ID_BRUSH_MARK, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<BrushMarkForm>},
     {WINDOW_ID_BRUSH_EGG, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<BrushEggForm>},
     {WINDOW_ID_STIR_EGG, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},

@@ -1,6 +1,7 @@
 #include "Hall/GameSceneLoadingForm.h"
 
 #include "Data/ResourceManager.h"
+#include "GUI/LoadingGlide.h"
 #include "Hall/GameScene.h"
 #include "Platform/MavSDK.h"
 #include "Utils/GTools.h"
@@ -15,6 +16,7 @@ using namespace stage;
 
 namespace {
 constexpr const char* kTag = "gamescene";
+constexpr const char* kFrameKey = "loadResouceSchedule";
 }  // namespace
 
 GameSceneLoadingForm* GameSceneLoadingForm::createInst() { return createAuto<GameSceneLoadingForm>(); }
@@ -25,7 +27,7 @@ Scene* GameSceneLoadingForm::scene() {
     return scene;
 }
 
-GameSceneLoadingForm::GameSceneLoadingForm() : Form(WINDOW_ID_GAME_SCENE_LOADING) {}
+GameSceneLoadingForm::GameSceneLoadingForm() : LayoutForm(WINDOW_ID_GAME_SCENE_LOADING, kLayoutFile, kTag) {}
 
 GameSceneLoadingForm::~GameSceneLoadingForm() { ResourceManager::getInstance()->delayClearMemory(); }
 
@@ -45,33 +47,13 @@ void GameSceneLoadingForm::onExit() {
 }
 
 void GameSceneLoadingForm::createUI() {
-    GTools* tools = GTools::getInstance();
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    ui::Widget* panel = nullptr;
-    if (_root) {
-        addChild(_root, 1);
-        tools->layoutScale(ui::seekWidgetByName(_root, "Img_Bg"));
-        panel = ui::seekWidgetByName(_root, "Img_Bg_Loading");
-        tools->autoLayoutNode(panel, {LayoutCode::CENTER});
-        _loadingBar = dynamic_cast<ui::LoadingBar*>(panel ? ui::seekWidgetByName(panel, "Loadbar_Loading") : nullptr);
-        _marker = _loadingBar ? ui::seekWidgetByName(_loadingBar, "Img_Current_Percent") : nullptr;
-    } else {
-        STAGE_LOG_ERROR(kTag, "%s cannot be read; the loading bar shows nothing", kLayoutFile);
-    }
-
-    if (_loadingBar && _marker) {
-        // The share of the bar is the marker's x over the bar's width, so the
-        // marker starts at the bar's left end whatever the layout says.
-        const float width = _loadingBar->getContentSize().width;
-        _marker->setPositionX(0);
-        _loadingBar->setPercent(0);
-        schedule([this](float dt) { loadResouceSchedule(dt); }, "loadResouceSchedule");
-        _marker->runAction(Sequence::create(MoveBy::create(kSeconds, Vec2(width, 0)),
-                                            CallFunc::create([this] { finishLoadAction(); })));
-    } else {
-        if (_root) STAGE_LOG_ERROR(kTag, "%s has no Loadbar_Loading with Img_Current_Percent", kLayoutFile);
-        runAction(Sequence::create(DelayTime::create(kSeconds), CallFunc::create([this] { finishLoadAction(); })));
-    }
+    attachLayout("the loading bar shows nothing", 1);
+    const LoadingGlide glide = LoadingGlide::layOut(_root);
+    ui::Widget* panel = glide.panel;
+    _loadingBar = glide.bar;
+    _marker = glide.marker;
+    // The main form follows when the glide ends.
+    glide.start(this, kSeconds, kFrameKey, nullptr, [this] { finishLoadAction(); }, kLayoutFile, kTag);
 
     if (MavSDK::HaveNativeAd()) {
         const Size& win = getWindowSize();
@@ -88,18 +70,10 @@ void GameSceneLoadingForm::createUI() {
     }
 }
 
-void GameSceneLoadingForm::loadResouceSchedule(float) {
-    if (!_loadingBar || !_marker) return;
-    const float width = _loadingBar->getContentSize().width;
-    const float percent = width > 0 ? _marker->getPositionX() / width * 100.0f : 100.0f;
-    _loadingBar->setPercent(percent);
-    if (_loadingBar->getPercent() >= 100.0f) unschedule("loadResouceSchedule");
-}
-
 void GameSceneLoadingForm::finishLoadAction() {
     if (_bFinished) return;
     _bFinished = true;
-    unschedule("loadResouceSchedule");
+    unschedule(kFrameKey);
     if (_loadingBar) _loadingBar->setPercent(100);
     if (_bNativeAd) {
         _bNativeAd = false;

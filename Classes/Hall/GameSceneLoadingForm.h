@@ -10,7 +10,7 @@
 // With a native ad ready the bar's panel shrinks to 0.7 at 35 % of the
 // window height and the ad takes the upper half; the ad is hidden again
 // when the bar ends or is taken away early.
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 
 namespace stage {
 namespace ui {
@@ -19,7 +19,7 @@ class Widget;
 }  // namespace ui
 }  // namespace stage
 
-class GameSceneLoadingForm : public Form {
+class GameSceneLoadingForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Loading.csb";
     static constexpr float kSeconds = 1.0f;
@@ -38,16 +38,13 @@ public:
     void onExit() override;
 
     void createUI();
-    void loadResouceSchedule(float dt);
     void finishLoadAction();
 
     stage::ui::LoadingBar* getLoadingBar() const { return _loadingBar; }
     stage::ui::Widget* getMarker() const { return _marker; }
-    stage::Node* getRoot() const { return _root; }
     bool isNativeAdShown() const { return _bNativeAd; }
 
 private:
-    stage::Node* _root = nullptr;
     stage::ui::LoadingBar* _loadingBar = nullptr;
     stage::ui::Widget* _marker = nullptr;
     bool _bNativeAd = false;

@@ -29,12 +29,10 @@ using stage::ui::Widget;
 namespace {
 
 constexpr const char* kTag = "goodjob";
-constexpr float kOpenStep = 0.1f;
-constexpr float kOpenOvershoot = 1.05f;
 
 }  // namespace
 
-GoodJobForm::GoodJobForm() : Form(WINDOW_ID_GOOD_JOB) { MavSDK::hideBannerAD(); }
+GoodJobForm::GoodJobForm() : LayoutForm(WINDOW_ID_GOOD_JOB, kLayoutFile, kTag) { MavSDK::hideBannerAD(); }
 
 GoodJobForm::~GoodJobForm() = default;
 
@@ -82,10 +80,8 @@ void GoodJobForm::createUI() {
     _bBuilt = true;
     computeReward();
 
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
+    if (!attachLayout("the chore's reward is given without the popup")) {
         // Nothing to press: take the popup's part at once so the day goes on.
-        STAGE_LOG_ERROR(kTag, "cannot read %s; the chore's reward is given without the popup", kLayoutFile);
         _bClosing = true;
         RefPtr<GoodJobForm> self(this);
         runAction(CallFunc::create([self] {
@@ -94,16 +90,13 @@ void GoodJobForm::createUI() {
         }));
         return;
     }
-    addChild(_root);
     // The shade covers the whole window and swallows every touch below.
     if (Widget* panel = ui::Helper::seekWidgetByName(_root, "Panel_Game")) panel->setContentSize(_winSize);
 
     GTools* tools = GTools::getInstance();
     if (Widget* box = ui::Helper::seekWidgetByName(_root, "Img_Center")) {
         tools->autoLayoutNode(box, {LayoutCode::CENTER});
-        box->setScale(0.0f);
-        box->runAction(
-            Sequence::create(ScaleTo::create(kOpenStep, kOpenOvershoot), ScaleTo::create(kOpenStep, 1.0f)));
+        popIn(box);
     }
     if (Widget* info = ui::Helper::seekWidgetByName(_root, "Panel_Info")) info->setVisible(_bRewarded);
     _txtNum = dynamic_cast<ui::Text*>(ui::Helper::seekWidgetByName(_root, "Txt_Num"));
@@ -129,17 +122,11 @@ void GoodJobForm::createUI() {
 void GoodJobForm::onTouchConfirm(Ref* sender, Widget::TouchEventType type) {
     if (_bClosing) return;
     auto* button = dynamic_cast<Widget*>(sender);
-    if (type == Widget::TouchEventType::BEGAN) {
-        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
-        ButtonAction(button);
-    } else if (type == Widget::TouchEventType::ENDED) {
+    if (pressRelease(button, type, RES_SOUND_ID_BUTTON)) {
         // One close only: a second tap during the close animation does nothing.
         _bClosing = true;
-        if (button) {
-            button->stopAllActions();
-            button->setScale(1.0f);
-            button->setTouchEnabled(false);
-        }
+        settleButton(button);
+        if (button) button->setTouchEnabled(false);
         if (!ui::Helper::seekWidgetByName(_root, "Img_Center")) {
             // No box to animate: close at once.
             afterClose();

@@ -16,7 +16,7 @@
 // again; the confirm acts once.
 #include <functional>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
@@ -27,7 +27,7 @@ class Text;
 }
 }  // namespace stage
 
-class GoodJobForm : public Form {
+class GoodJobForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_GoodJob.csb";
     static constexpr int kRewardStars = 3;
@@ -50,7 +50,6 @@ public:
     bool isRewarded() const { return _bRewarded; }
     bool isBuilt() const { return _bBuilt; }
     bool isClosing() const { return _bClosing; }
-    stage::Node* getRoot() const { return _root; }
 
     void createUI();
     void onTouchConfirm(stage::Ref* sender, stage::ui::Widget::TouchEventType type);
@@ -72,7 +71,6 @@ private:
     int _stars = 0;
     int _callerId = WINDOW_ID_GOOD_JOB;
     std::function<void()> _continuation;
-    stage::Node* _root = nullptr;
     stage::ui::Text* _txtNum = nullptr;
     bool _bRewarded = false;
     bool _bBuilt = false;

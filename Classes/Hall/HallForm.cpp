@@ -69,7 +69,7 @@ const char* const HallForm::kStationNames[kStationCount] = {"Panel_Bar",    "Pan
 
 HallForm* HallForm::create() { return createAuto<HallForm>(); }
 
-HallForm::HallForm() : Form(WINDOW_ID_HALL) {
+HallForm::HallForm() : LayoutForm(WINDOW_ID_HALL, kLayoutFile, kTag) {
     notices()->addObserver(this, [this](Ref* o) { openDoorNotify(o); }, notify::kOpenDoor);
     notices()->addObserver(this, [this](Ref* o) { closeDoorNotify(o); }, notify::kCloseDoor);
     notices()->addObserver(this, [this](Ref* o) { finishJob(o); }, notify::kFinishJob);
@@ -532,13 +532,7 @@ void HallForm::createHeros(float) {
 // ---------------------------------------------------------------- the screen
 
 void HallForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (_root) {
-        addChild(_root);
-        _gamePanel = seek(_root, "Panel_Game");
-    } else {
-        STAGE_LOG_ERROR(kTag, "%s cannot be read; the hall is empty", kLayoutFile);
-    }
+    if (attachLayout("the hall is empty")) _gamePanel = seek(_root, "Panel_Game");
 
     FloorSweeping::Hooks hooks;
     hooks.withdrawTapHint = [this] { withdrawHint(); };

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/base/Ref.h"
 #include "stage/ui/Widget.h"
 
@@ -52,7 +52,7 @@ class ActionTimeline;
 }
 }  // namespace stage
 
-class HallForm : public Form {
+class HallForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Hall.csb";
     static constexpr const char* kTvTimeline = "ui/Node_dianshi.csb";
@@ -211,7 +211,6 @@ private:
     static GameScene* dayScene();
     static void showWindow(int id);
 
-    stage::Node* _root = nullptr;
     stage::ui::Widget* _gamePanel = nullptr;
     stage::ui::Widget* _tipsPanel = nullptr;
     stage::ui::Widget* _touchPanel = nullptr;

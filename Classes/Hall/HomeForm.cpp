@@ -38,7 +38,7 @@ Scene* HomeForm::scene() {
 
 HomeForm* HomeForm::create() { return createAuto<HomeForm>(); }
 
-HomeForm::HomeForm() : Form(WINDOW_ID_HOME) {
+HomeForm::HomeForm() : LayoutForm(WINDOW_ID_HOME, kLayoutFile, kTag) {
     NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { openHomeDoor(o); }, notify::kOpenHomeDoor);
 }
 
@@ -67,13 +67,8 @@ void HomeForm::createUI() {
     GTools* tools = GTools::getInstance();
     addChild(LayerColor::create(kSkyColour), 0);
 
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (_root) {
-        addChild(_root, 3);
+    if (attachLayout("the home screen shows its animations only", 3))
         _panelGame = ui::seekNodeByName(_root, "Panel_Game");
-    } else {
-        STAGE_LOG_ERROR(kTag, "%s cannot be read; the home screen shows its animations only", kLayoutFile);
-    }
     // Without the panel the animations still show, on the form itself.
     if (!_panelGame) _panelGame = this;
 
@@ -211,73 +206,45 @@ void HomeForm::onLoginRewardClosed(bool taken) {
 
 // ---------------------------------------------------------------- buttons
 
-namespace {
-// A released button stops its squash and stands at its own size.
-void settle(Widget* button) {
-    if (!button) return;
-    button->stopAllActions();
-    button->setScale(1);
-}
-}  // namespace
-
 void HomeForm::onClickSoundOnCallback(Ref* sender, TouchType type) {
     auto* button = dynamic_cast<Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        settle(button);
-        SoundManage::getInstance()->setSoundOn(false);
-        refreshSoundButtons();
-    }
+    if (!pressRelease(button, type, RES_SOUND_ID_BUTTON)) return;
+    settleButton(button);
+    SoundManage::getInstance()->setSoundOn(false);
+    refreshSoundButtons();
 }
 
 void HomeForm::onClickSoundOffCallback(Ref* sender, TouchType type) {
     auto* button = dynamic_cast<Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        settle(button);
-        // Switching on from here starts the home music again.
-        SoundManage::getInstance()->setDefaultScene(0);
-        SoundManage::getInstance()->setSoundOn(true);
-        refreshSoundButtons();
-    }
+    if (!pressRelease(button, type, RES_SOUND_ID_BUTTON)) return;
+    settleButton(button);
+    // Switching on from here starts the home music again.
+    SoundManage::getInstance()->setDefaultScene(0);
+    SoundManage::getInstance()->setSoundOn(true);
+    refreshSoundButtons();
 }
 
 void HomeForm::onClickToParenetsCallback(Ref* sender, TouchType type) {
     auto* button = dynamic_cast<Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        settle(button);
-        MavSDK::showParentsMail();
-    }
+    if (!pressRelease(button, type, kNoSound)) return;
+    settleButton(button);
+    MavSDK::showParentsMail();
 }
 
 void HomeForm::onClickLoginRewardCallback(Ref* sender, TouchType type) {
     auto* button = dynamic_cast<Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
-    } else if (type == TouchType::ENDED) {
-        delayEnableWidget(button, 0.5f);
-        showLoginRewardForm();
-    }
+    if (!pressRelease(button, type, RES_SOUND_ID_BUTTON)) return;
+    delayEnableWidget(button, 0.5f);
+    showLoginRewardForm();
 }
 
 void HomeForm::onClickMiniGameCallback(Ref* sender, TouchType type) {
     auto* button = dynamic_cast<Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
-    } else if (type == TouchType::ENDED) {
-        delayEnableWidget(button, 0.5f);
-        delayExecute(this, 0.2f, [this] {
-            playMiniGame(false, [] { SoundManage::getInstance()->playMusic(RES_SOUND_ID_MUSIC_HOME); });
-        });
-    }
+    if (!pressRelease(button, type, RES_SOUND_ID_BUTTON)) return;
+    delayEnableWidget(button, 0.5f);
+    delayExecute(this, 0.2f, [this] {
+        playMiniGame(false, [] { SoundManage::getInstance()->playMusic(RES_SOUND_ID_MUSIC_HOME); });
+    });
 }
 
 void HomeForm::onClickStartCallback(Ref* sender, TouchType type) {

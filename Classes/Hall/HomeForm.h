@@ -14,14 +14,14 @@
 // Every delay is an action of the form, so it dies with the screen.
 #include <string>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
 class SkeletonAnimation;
 }
 
-class HomeForm : public Form {
+class HomeForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Home.csb";
     static constexpr int kRoleCount = 6;
@@ -60,7 +60,6 @@ public:
     void onClickStartCallback(stage::Ref* sender, stage::ui::Widget::TouchEventType type);
 
     // ---- read by tests
-    stage::Node* getRoot() const { return _root; }
     stage::Node* getPanelGame() const { return _panelGame; }
     stage::ui::Widget* getStartPanel() const { return _startPanel; }
     stage::ui::Widget* getRedDot() const { return _redDot; }
@@ -74,7 +73,6 @@ private:
                                           const std::string& then = "");
     void createRole(int index);
 
-    stage::Node* _root = nullptr;
     stage::Node* _panelGame = nullptr;  // holder of the skeletons and customers
     stage::ui::Widget* _btnSoundOn = nullptr;
     stage::ui::Widget* _btnSoundOff = nullptr;

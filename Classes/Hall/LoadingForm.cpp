@@ -1,6 +1,7 @@
 #include "Hall/LoadingForm.h"
 
 #include "Data/ResourceManager.h"
+#include "GUI/LoadingGlide.h"
 #include "Hall/HomeForm.h"
 #include "Utils/GTools.h"
 #include "stage/actions/Actions.h"
@@ -29,7 +30,7 @@ Scene* LoadingForm::scene() {
 
 LoadingForm* LoadingForm::createInst() { return createAuto<LoadingForm>(); }
 
-LoadingForm::LoadingForm() : Form(WINDOW_ID_LOADING) {
+LoadingForm::LoadingForm() : LayoutForm(WINDOW_ID_LOADING, kLayoutFile, kTag) {
     ResourceManager::getInstance()->loadResourceByScene(RESOURCE_SCENE_LOADING);
 }
 
@@ -42,40 +43,12 @@ bool LoadingForm::init() {
 }
 
 void LoadingForm::createUI() {
-    GTools* tools = GTools::getInstance();
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (_root) {
-        addChild(_root, 1);
-        tools->layoutScale(ui::seekWidgetByName(_root, "Img_Bg"));
-        ui::Widget* panel = ui::seekWidgetByName(_root, "Img_Bg_Loading");
-        tools->autoLayoutNode(panel, {LayoutCode::CENTER});
-        _loadingBar = dynamic_cast<ui::LoadingBar*>(panel ? ui::seekWidgetByName(panel, "Loadbar_Loading") : nullptr);
-        _marker = _loadingBar ? ui::seekWidgetByName(_loadingBar, "Img_Current_Percent") : nullptr;
-    } else {
-        STAGE_LOG_ERROR(kTag, "%s cannot be read; the home screen follows in %.1f s", kLayoutFile,
-                        static_cast<double>(kSeconds));
-    }
-
-    if (_loadingBar && _marker) {
-        const float width = _loadingBar->getContentSize().width;
-        // The share is x / width: a marker laid out elsewhere would end the
-        // bar early or never, so it starts at the left end.
-        _marker->setPositionX(0);
-        _loadingBar->setPercent(0);
-        schedule([this](float dt) { onFrame(dt); }, kFrameKey);
-        _marker->runAction(
-            Sequence::create(MoveBy::create(kSeconds, Vec2(width, 0)), CallFunc::create([this] { goHome(); })));
-    } else {
-        if (_root) STAGE_LOG_ERROR(kTag, "%s has no Loadbar_Loading with Img_Current_Percent", kLayoutFile);
-        runAction(Sequence::create(DelayTime::create(kSeconds), CallFunc::create([this] { goHome(); })));
-    }
-}
-
-void LoadingForm::onFrame(float) {
-    const float width = _loadingBar->getContentSize().width;
-    const float percent = width > 0 ? _marker->getPositionX() / width * 100.0f : 100.0f;
-    _loadingBar->setPercent(percent);
-    if (_loadingBar->getPercent() >= 100.0f) goHome();
+    attachLayout("the home screen follows after the bar's time", 1);
+    const LoadingGlide glide = LoadingGlide::layOut(_root);
+    _loadingBar = glide.bar;
+    _marker = glide.marker;
+    // Home when the bar is full or, at the latest, when the glide ends.
+    glide.start(this, kSeconds, kFrameKey, [this] { goHome(); }, [this] { goHome(); }, kLayoutFile, kTag);
 }
 
 void LoadingForm::goHome() {

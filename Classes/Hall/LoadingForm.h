@@ -10,7 +10,7 @@
 //
 // The sheets are removed again (and unused textures purged) when the form
 // is destroyed with its scene.
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 
 namespace stage {
 namespace ui {
@@ -19,7 +19,7 @@ class Widget;
 }  // namespace ui
 }  // namespace stage
 
-class LoadingForm : public Form {
+class LoadingForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Loading.csb";
     static constexpr float kSeconds = 0.5f;
@@ -42,9 +42,6 @@ public:
     bool hasLeft() const { return _bLeft; }
 
 private:
-    void onFrame(float dt);
-
-    stage::Node* _root = nullptr;
     stage::ui::LoadingBar* _loadingBar = nullptr;
     stage::ui::Widget* _marker = nullptr;
     bool _bLeft = false;

@@ -45,7 +45,7 @@ void coverWindow(Node* root, const Size& window) {
 
 }  // namespace
 
-MetrialListForm::MetrialListForm() : Form(WINDOW_ID_METRIAL_LIST) { MavSDK::hideBannerAD(); }
+MetrialListForm::MetrialListForm() : LayoutForm(WINDOW_ID_METRIAL_LIST, kLayoutFile, kTag) { MavSDK::hideBannerAD(); }
 
 MetrialListForm::~MetrialListForm() = default;
 
@@ -66,30 +66,24 @@ void MetrialListForm::show() { addToDayScene(this, kZOrder); }
 
 void MetrialListForm::createUI() {
     _bBuilt = true;
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "layout %s is missing: the card closes at once", kLayoutFile);
+    if (!attachLayout("the card closes at once")) {
         runAction(RemoveSelf::create());
         return;
     }
-    addChild(_root);
     coverWindow(_root, getWindowSize());
 
     if (Widget* center = ui::Helper::seekWidgetByName(_root, "Img_Center")) {
         center->setCascadeOpacityEnabled(false);
         center->setOpacity(0);
         GTools::getInstance()->autoLayoutNode(center, {LayoutCode::CENTER});
-        popup::popIn(center);
+        Form::popIn(center);
     }
 
     if (Widget* confirm = ui::Helper::seekWidgetByName(_root, "Btn_Confirm")) {
         confirm->setTouchEnabled(true);
         ButtonBreathAction(confirm);
         confirm->addTouchEventListener([this, confirm](Ref*, Widget::TouchEventType type) {
-            if (type == Widget::TouchEventType::BEGAN) {
-                SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
-                ButtonAction(confirm);
-            } else if (type == Widget::TouchEventType::ENDED) {
+            if (pressRelease(confirm, type, RES_SOUND_ID_BUTTON)) {
                 const bool toKitchen = _bFromHall;
                 close([toKitchen] {
                     if (!toKitchen) return;
@@ -111,13 +105,9 @@ void MetrialListForm::createUI() {
         button->setTouchEnabled(true);
         const std::string notice = b.notice;
         button->addTouchEventListener([this, button, notice](Ref*, Widget::TouchEventType type) {
-            if (type == Widget::TouchEventType::BEGAN) {
-                SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
-                ButtonAction(button);
-            } else if (type == Widget::TouchEventType::ENDED) {
+            if (pressRelease(button, type, RES_SOUND_ID_BUTTON)) {
                 if (_bClosing) return;
-                button->stopAllActions();
-                button->setScale(1);
+                settleButton(button);
                 close([notice] { NotificationCenter::getInstance()->postNotification(notice); });
             }
         });

@@ -18,11 +18,11 @@
 // released closes it and the others are ignored from then on.
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 
 class Model;
 
-class MetrialListForm : public Form {
+class MetrialListForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_MetrialList.csb";
     static constexpr int kSlotCount = 12;
@@ -51,7 +51,6 @@ public:
     bool _bFromMaterial = false;
     bool _bFromHall = false;
 
-    stage::Node* getRoot() const { return _root; }
     const Model* getModel() const { return _model; }
     bool isClosing() const { return _bClosing; }
 
@@ -60,7 +59,6 @@ private:
     void addCustomerFigure();
     void close(std::function<void()> after);
 
-    stage::Node* _root = nullptr;  // child of the card; null once closed
     const Model* _model = nullptr;  // the registry's record
     bool _bBuilt = false;
     bool _bClosing = false;

@@ -89,10 +89,7 @@ void onRelease(Widget* widget, Form* form, std::function<void(Widget*)> action, 
     if (!widget) return;
     widget->setTouchEnabled(true);
     widget->addTouchEventListener([form, widget, squash, action = std::move(action)](Ref*, TouchType type) {
-        if (type == TouchType::BEGAN && squash)
-            form->ButtonAction(widget);
-        else if (type == TouchType::ENDED)
-            action(widget);
+        if (squash ? form->pressRelease(widget, type, Form::kNoSound) : type == TouchType::ENDED) action(widget);
     });
 }
 
@@ -110,7 +107,7 @@ void askDialog(int msgId, std::function<void()> onYes) {
 
 // ---------------------------------------------------------------- lifecycle
 
-NavMenuForm::NavMenuForm() : Form(WINDOW_ID_NAV_MENU) {
+NavMenuForm::NavMenuForm() : LayoutForm(WINDOW_ID_NAV_MENU, kLayoutFile, kTag) {
     _bBackKeyEnabled = false;
     auto* nc = NotificationCenter::getInstance();
     nc->addObserver(this, [this](Ref* o) { goBackFrom(o); }, notify::kGoBackMenu);
@@ -153,12 +150,7 @@ int NavMenuForm::currentForm() {
 // ---------------------------------------------------------------- building
 
 void NavMenuForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "layout %s is missing: the bar shows nothing", kLayoutFile);
-        return;
-    }
-    addChild(_root);
+    if (!attachLayout("the bar shows nothing")) return;
 
     auto find = [this](const char* name) { return ui::Helper::seekWidgetByName(_root, name); };
     _gameMenu = find("Panel_GameMenu");
@@ -311,14 +303,9 @@ void NavMenuForm::bindButtons() {
     if (_miniGame) {
         _miniGame->setTouchEnabled(true);
         _miniGame->addTouchEventListener([this](Ref*, TouchType type) {
-            if (type == TouchType::BEGAN) {
-                ButtonAction(_miniGame);
-                playEffect(RES_SOUND_ID_BUTTON);
-            } else if (type == TouchType::ENDED) {
-                delayEnableWidget(_miniGame, kButtonDelay);
-                runAction(Sequence::create(DelayTime::create(kMiniGameDelay),
-                                           CallFunc::create([this] { startMiniGame(); })));
-            }
+            if (!pressRelease(_miniGame, type, RES_SOUND_ID_BUTTON)) return;
+            delayEnableWidget(_miniGame, kButtonDelay);
+            runAction(Sequence::create(DelayTime::create(kMiniGameDelay), CallFunc::create([this] { startMiniGame(); })));
         });
     }
     if (_adBlock) {

@@ -26,7 +26,7 @@
 #include <functional>
 #include <string>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/base/Geometry.h"
 
 namespace stage {
@@ -39,7 +39,7 @@ class Widget;
 }
 }  // namespace stage
 
-class NavMenuForm : public Form {
+class NavMenuForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_NavMenu.csb";
     static constexpr const char* kRingPicture = "imgs/medal/ui_jiangzhang_pinggai_03.png";
@@ -131,7 +131,6 @@ public:
     bool isMenuMoving() const { return _bMenuMoving; }
     bool hasNextCallback() const { return static_cast<bool>(_nextCallback); }
     int64_t getAdLastShown() const { return _adLastShown; }
-    stage::Node* getRoot() const { return _root; }
     stage::ProgressTimer* getProgressRing() const { return _ring; }
     // The music that suits the current main form after a mini-game: the
     // hall's (2) in the hall and its chores, else the kitchen's (3).
@@ -153,7 +152,6 @@ private:
     void onGameBackHallCallback();
     static int currentForm();
 
-    stage::Node* _root = nullptr;  // child of the bar
     stage::ui::Widget* _gameMenu = nullptr;
     stage::ui::Widget* _btnBack = nullptr;
     stage::ui::Widget* _btnHall = nullptr;

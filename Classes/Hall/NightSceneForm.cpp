@@ -21,7 +21,7 @@ constexpr const char* kSafetyKey = "nightSafety";
 
 NightSceneForm* NightSceneForm::createInst() { return createAuto<NightSceneForm>(); }
 
-NightSceneForm::NightSceneForm() : Form(WINDOW_ID_NIGHT) {}
+NightSceneForm::NightSceneForm() : LayoutForm(WINDOW_ID_NIGHT, kLayoutFile, kTag) {}
 
 bool NightSceneForm::init() {
     if (!Form::init()) return false;
@@ -33,17 +33,13 @@ void NightSceneForm::createUI() {
     GTools* tools = GTools::getInstance();
     SoundManage::getInstance()->stopMusic();
 
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (_root) {
-        addChild(_root);
+    if (attachLayout("the night shows its skeleton only")) {
         if (Node* centre = ui::seekNodeByName(_root, "Img_Center")) {
             centre->setCascadeOpacityEnabled(false);
             centre->setOpacity(0);
             tools->autoLayoutNode(centre, {LayoutCode::CENTER});
         }
         ui::seekWidgetByName(_root, "Panel_Board");
-    } else {
-        STAGE_LOG_ERROR(kTag, "%s cannot be read; the night shows its skeleton only", kLayoutFile);
     }
 
     _skeleton = SkeletonAnimation::createWithJsonFile(kSkeletonJson, kSkeletonAtlas, 1.0f);

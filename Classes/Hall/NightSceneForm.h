@@ -7,13 +7,13 @@
 // The night always ends: a skeleton without both animations is logged and
 // the day follows after 1 s; should the second animation never report its
 // end, the day follows 3 s after it was due. The back key does nothing.
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 
 namespace stage {
 class SkeletonAnimation;
 }
 
-class NightSceneForm : public Form {
+class NightSceneForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Night.csb";
     static constexpr const char* kSkeletonJson = "skeleton/night/zhouyejiaoti.json";
@@ -39,13 +39,11 @@ public:
     void startNextDay();
 
     stage::SkeletonAnimation* getSkeleton() const { return _skeleton; }
-    stage::Node* getRoot() const { return _root; }
     bool isLeaving() const { return _bLeaving; }
 
 private:
     void leaveAfter(float seconds);
 
-    stage::Node* _root = nullptr;
     stage::SkeletonAnimation* _skeleton = nullptr;
     bool _bLeaving = false;
     bool _bLeaveArmed = false;

@@ -41,7 +41,7 @@ void setWidgetText(Widget* widget, const std::string& text) {
 
 }  // namespace
 
-OverallRatingForm::OverallRatingForm() : Form(WINDOW_ID_OVERALL_RATING) { MavSDK::hideBannerAD(); }
+OverallRatingForm::OverallRatingForm() : LayoutForm(WINDOW_ID_OVERALL_RATING, kLayoutFile, kTag) { MavSDK::hideBannerAD(); }
 
 OverallRatingForm::~OverallRatingForm() = default;
 
@@ -62,19 +62,16 @@ void OverallRatingForm::show() { addToDayScene(this, kZOrder); }
 
 void OverallRatingForm::createUI() {
     _bBuilt = true;
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "layout %s is missing: the rating closes at once", kLayoutFile);
+    if (!attachLayout("the rating closes at once")) {
         runAction(RemoveSelf::create());
         return;
     }
-    addChild(_root);
     const Size window = getWindowSize();
     if (window.width > 0 && window.height > 0) _root->setContentSize(window);
 
     if (Widget* center = ui::Helper::seekWidgetByName(_root, "Img_Center")) {
         GTools::getInstance()->autoLayoutNode(center, {LayoutCode::CENTER});
-        popup::popIn(center);
+        Form::popIn(center);
     }
 
     for (int n = 1; n <= kSlotCount; ++n) {

@@ -7,11 +7,11 @@
 // The customers belong to the hall, which keeps them for the whole day.
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 
 class RoleArmature;
 
-class OverallRatingForm : public Form {
+class OverallRatingForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_OverallRating.csb";
     static constexpr int kSlotCount = 4;
@@ -32,14 +32,12 @@ public:
     std::vector<RoleArmature*> _customers;
     void setCustomers(std::vector<RoleArmature*> customers) { _customers = std::move(customers); }
 
-    stage::Node* getRoot() const { return _root; }
     bool isClosing() const { return _bClosing; }
 
 private:
     void createUI();
     void closeRating();
 
-    stage::Node* _root = nullptr;  // child of the popup; null once closed
     bool _bBuilt = false;
     bool _bClosing = false;
 };

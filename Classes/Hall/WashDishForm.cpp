@@ -8,7 +8,6 @@
 #include "Hall/GoodJobForm.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
-#include "Utils/MavUtils.h"
 #include "stage/actions/Actions.h"
 #include "stage/anim/ParticleSystem.h"
 #include "stage/base/Log.h"
@@ -25,13 +24,11 @@ constexpr const char* kTag = "washdish";
 UIGuideForm* guide() { return UIGuideForm::current(); }
 
 Vec2 worldPoint(Node* node) { return GTools::getInstance()->toWorldPoint(node); }
-Rect worldRect(Node* node) { return GTools::getInstance()->toWorldRect(node); }
 
-void setHomePoint(Node* node) { node->setUserString(mav::MavUtils::pointToString(node->getPosition())); }
 
 }  // namespace
 
-WashDishForm::WashDishForm() : Form(WINDOW_ID_WASH_DISH) {}
+WashDishForm::WashDishForm() : LayoutForm(WINDOW_ID_WASH_DISH, kLayoutFile, kTag) {}
 
 WashDishForm::~WashDishForm() { ResourceManager::getInstance()->delayClearMemory(); }
 
@@ -58,12 +55,7 @@ Widget* WashDishForm::getCabinetDish(int n) const {
 bool WashDishForm::isWaterOn() const { return _switch && !_switch->isBright(); }
 
 bool WashDishForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "cannot read %s; the chore is not shown", kLayoutFile);
-        return false;
-    }
-    addChild(_root);
+    if (!attachLayout("the chore is not shown")) return false;
     const float W = _winSize.width, H = _winSize.height;
 
     if (Widget* bg = ui::Helper::seekWidgetByName(_root, "Img_Bg")) {
@@ -113,7 +105,7 @@ bool WashDishForm::createUI() {
     for (Widget* dish : _dishes) {
         dish->addTouchEventListener([this](Ref* sender, Widget::TouchEventType type) { onTouchDish(sender, type); });
         dish->setTouchEnabled(false);
-        setHomePoint(dish);
+        DragDrop::setHome(dish);
     }
     showRag();
     return true;
@@ -126,7 +118,7 @@ void WashDishForm::showRag() {
         target = parent ? parent->convertToNodeSpace(worldPoint(_dotWork)) : worldPoint(_dotWork);
     }
     _rag->runAction(Sequence::create(MoveTo::create(kRagSlideIn, target), CallFunc::create([this] {
-                                         setHomePoint(_rag);
+                                         DragDrop::setHome(_rag);
                                          _rag->setTouchEnabled(true);
                                          showGuide(nullptr);
                                      })));
@@ -162,28 +154,20 @@ void WashDishForm::onClickWaterHandle(Ref*) {
 void WashDishForm::onTouchItem(Ref* sender, Widget::TouchEventType type) {
     auto* rag = dynamic_cast<Widget*>(sender);
     if (!rag || !isWaterOn()) return;
-    Node* parent = rag->getParent();
-    Node* shadow = rag->getChildByName("Img_Rag_Sd");
     switch (type) {
         case Widget::TouchEventType::BEGAN:
-            rag->stopAllActions();  // picked up again while gliding home
-            if (shadow) shadow->setVisible(false);
-            if (parent) rag->setPosition(parent->convertToNodeSpace(rag->getTouchBeganPosition()));
+            _ragDrag.pickUp(rag);
             cancelGuide();
-            SoundManage::getInstance()->playSound(kPickSound);
             break;
         case Widget::TouchEventType::MOVED:
-            if (parent) rag->setPosition(parent->convertToNodeSpace(rag->getTouchMovePosition()));
+            _ragDrag.follow(rag);
             checkCollision(rag);
             break;
         case Widget::TouchEventType::ENDED:
         case Widget::TouchEventType::CANCELED:
-            restoreWidgetPosition(rag, kGlideHome);
+            _ragDrag.glideHome(this, rag);
             _bSoundPlaying = false;
-            delayExecute(this, kRagRestoreDelay, [this] {
-                if (Node* sd = _rag->getChildByName("Img_Rag_Sd")) sd->setVisible(true);
-                showGuide(nullptr);
-            });
+            _ragDrag.settle(this, rag, kRagRestoreDelay, [this] { showGuide(nullptr); });
             break;
     }
 }
@@ -193,16 +177,16 @@ void WashDishForm::checkCollision(Widget* rag) {
     Widget* spot = getSpot(_dishNumber);
     if (!spot) return;
     Node* area = rag->getChildByName("Panel_RagCollision");
-    if (!worldRect(area ? area : rag).intersectsRect(worldRect(spot))) return;
+    if (!DragDrop::hits(area ? area : rag, spot, DragDrop::Hit::BOXES_OVERLAP)) return;
     const int opacity = spot->getOpacity();
     if (opacity == 1) {
         spot->setVisible(false);
         spot->setOpacity(0);
         getDish(_dishNumber)->setTouchEnabled(true);
         rag->setTouchEnabled(false);
-        restoreWidgetPosition(rag, kGlideHome);
+        _ragDrag.glideHome(this, rag);
         // The touch ends here, with no release: the shadow comes back now.
-        if (Node* shadow = rag->getChildByName("Img_Rag_Sd")) shadow->setVisible(true);
+        _ragDrag.showShadow(rag, true);
         _switch->setTouchEnabled(true);
         _phase = 2;
         showGuide(nullptr);
@@ -219,23 +203,20 @@ void WashDishForm::checkCollision(Widget* rag) {
 void WashDishForm::onTouchDish(Ref* sender, Widget::TouchEventType type) {
     auto* dish = dynamic_cast<Widget*>(sender);
     if (!dish || isWaterOn() || dish != getDish(_dishNumber)) return;
-    Node* parent = dish->getParent();
     switch (type) {
         case Widget::TouchEventType::BEGAN:
-            dish->stopAllActions();
-            if (parent) dish->setPosition(parent->convertToNodeSpace(dish->getTouchBeganPosition()));
+            _dishDrag.pickUp(dish);
             if (_tip) _tip->setVisible(true);
             cancelGuide();
-            SoundManage::getInstance()->playSound(kPickSound);
             break;
         case Widget::TouchEventType::MOVED:
-            if (parent) dish->setPosition(parent->convertToNodeSpace(dish->getTouchMovePosition()));
+            _dishDrag.follow(dish);
             checkDishCollision();
             break;
         case Widget::TouchEventType::ENDED:
         case Widget::TouchEventType::CANCELED:
             if (_tip) _tip->setVisible(false);
-            restoreWidgetPosition(dish, kGlideHome);
+            _dishDrag.glideHome(this, dish);
             showGuide(nullptr);
             break;
     }
@@ -245,7 +226,7 @@ void WashDishForm::checkDishCollision() {
     if (isWaterOn() || _bFinished) return;
     Widget* dish = getDish(_dishNumber);
     Widget* cabinet = getCabinetDish(_dishNumber);
-    if (!dish || !cabinet || !worldRect(dish).containsPoint(worldPoint(cabinet))) return;
+    if (!dish || !cabinet || !DragDrop::hits(dish, cabinet, DragDrop::Hit::PIECE_HOLDS_TARGET_POINT)) return;
     dish->setVisible(false);
     dish->setTouchEnabled(false);
     if (_tip) _tip->setVisible(false);

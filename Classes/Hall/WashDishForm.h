@@ -12,7 +12,8 @@
 // water still on; 3 water off, put the dish away.
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/DragDrop.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
@@ -20,7 +21,7 @@ class Node;
 class Ref;
 }  // namespace stage
 
-class WashDishForm : public Form {
+class WashDishForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_WashDish.csb";
     static constexpr int kDishCount = 3;
@@ -71,7 +72,6 @@ private:
     void cancelGuide();
     void setWater(bool on);
 
-    stage::Node* _root = nullptr;
     stage::Node* _water = nullptr;
     stage::ui::Widget* _rag = nullptr;
     stage::ui::Widget* _switch = nullptr;
@@ -82,4 +82,6 @@ private:
     bool _bSoundPlaying = false;
     int _dishNumber = 1;
     bool _bFinished = false;
+    DragDrop _ragDrag{"Img_Rag_Sd", kPickSound, kGlideHome};
+    DragDrop _dishDrag{"", kPickSound, kGlideHome};
 };

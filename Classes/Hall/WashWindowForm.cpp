@@ -10,7 +10,6 @@
 #include "Hall/GoodJobForm.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
-#include "Utils/MavUtils.h"
 #include "stage/actions/Actions.h"
 #include "stage/anim/ParticleSystem.h"
 #include "stage/base/Log.h"
@@ -38,7 +37,8 @@ constexpr float kHaze[4] = {0.45f, 0.36f, 0.22f, 0.55f};
 
 }  // namespace
 
-WashWindowForm::WashWindowForm() : Form(WINDOW_ID_WASH_WINDOW) {}
+WashWindowForm::WashWindowForm()
+    : LayoutForm(WINDOW_ID_WASH_WINDOW, kLayoutFile, kTag), _drag([this](Widget* tool) { return shadowOf(tool); }, kPickSound, kGlideHome) {}
 
 WashWindowForm::~WashWindowForm() {
     _eraser = nullptr;
@@ -87,12 +87,7 @@ Widget* WashWindowForm::currentTool() const {
 }
 
 bool WashWindowForm::createUI() {
-    _root = ui::LayoutReader::createNode(kLayoutFile);
-    if (!_root) {
-        STAGE_LOG_ERROR(kTag, "cannot read %s; the chore is not shown", kLayoutFile);
-        return false;
-    }
-    addChild(_root);
+    if (!attachLayout("the chore is not shown")) return false;
     GTools* tools = GTools::getInstance();
     const float W = _winSize.width;
 
@@ -198,7 +193,7 @@ void WashWindowForm::showStep() {
     RefPtr<Widget> held(tool);
     tool->runAction(Sequence::create(MoveTo::create(kToolSlideIn, markerPosition(tool, _dotWork)),
                                      CallFunc::create([this, held] {
-                                         held->setUserString(mav::MavUtils::pointToString(held->getPosition()));
+                                         DragDrop::setHome(held.get());
                                          held->setTouchEnabled(true);
                                          if (_spray) _spray->setVisible(false);
                                          showGuide(nullptr);
@@ -213,7 +208,7 @@ void WashWindowForm::hideLastStep() {
     tool->runAction(Sequence::create(MoveTo::create(kParkTime, markerPosition(tool, _dotPark)),
                                      CallFunc::create([this, held] {
                                          held->setTouchEnabled(false);
-                                         if (Node* shadow = shadowOf(held.get())) shadow->setVisible(true);
+                                         _drag.showShadow(held.get(), true);
                                          if (_spray) _spray->setVisible(false);
                                          const int finished = _step++;
                                          if (finished == 1 || finished == 2) {
@@ -242,19 +237,14 @@ void WashWindowForm::onTouchTool(Ref* sender, Widget::TouchEventType type) {
     if (!tool || tool != currentTool()) return;
     // A finished step takes no more touches until the next tool is in place.
     if (_bStepDone || ((_step == 1 || _step == 3) && checkCleanFinish())) return;
-    Node* parent = tool->getParent();
-    Node* shadow = shadowOf(tool);
     switch (type) {
         case Widget::TouchEventType::BEGAN:
             cancelGuide();
-            tool->stopAllActions();  // picked up again while gliding home
-            if (shadow) shadow->setVisible(false);
+            _drag.pickUp(tool);
             if (_step == 1 && _spray) _spray->setVisible(true);
-            if (parent) tool->setPosition(parent->convertToNodeSpace(tool->getTouchBeganPosition()));
-            SoundManage::getInstance()->playSound(kPickSound);
             break;
         case Widget::TouchEventType::MOVED:
-            if (parent) tool->setPosition(parent->convertToNodeSpace(tool->getTouchMovePosition()));
+            _drag.follow(tool);
             if (_step == 2 && _film) {
                 // Texture space is the display sprite's node space (pixels,
                 // origin at the film's bottom-left corner).
@@ -270,13 +260,11 @@ void WashWindowForm::onTouchTool(Ref* sender, Widget::TouchEventType type) {
             break;
         case Widget::TouchEventType::ENDED:
         case Widget::TouchEventType::CANCELED: {
-            restoreWidgetPosition(tool, kGlideHome);
+            _drag.glideHome(this, tool);
             if (_spray) _spray->setVisible(false);
             _bSoundPlaying = false;
             const int step = _step;
-            RefPtr<Widget> held(tool);
-            delayExecute(this, kReleaseDelay, [this, held, step] {
-                if (Node* sd = shadowOf(held.get())) sd->setVisible(true);
+            _drag.settle(this, tool, kReleaseDelay, [this, step] {
                 if (_step != step || _bStepDone) return;
                 showGuide(nullptr);
                 if (step == 2 && checkCleanFinish()) finishStep(nullptr);

@@ -15,7 +15,8 @@
 // is in place.
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/DragDrop.h"
+#include "GUI/LayoutForm.h"
 #include "stage/base/Ref.h"
 #include "stage/ui/Widget.h"
 
@@ -26,7 +27,7 @@ class ParticleSystem;
 class RenderTexture;
 }  // namespace stage
 
-class WashWindowForm : public Form {
+class WashWindowForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_WashWindow.csb";
     static constexpr const char* kDoneEffect = "particle/effect_wancheng_star.plist";
@@ -92,7 +93,6 @@ private:
     void putAt(stage::Node* node, stage::Node* marker) const;
     stage::Vec2 markerPosition(stage::Node* node, stage::Node* marker) const;
 
-    stage::Node* _root = nullptr;
     stage::ui::Widget* _panelBlots = nullptr;
     stage::ui::Widget* _detergent = nullptr;
     stage::ui::Widget* _rag = nullptr;
@@ -108,4 +108,5 @@ private:
     bool _bSoundPlaying = false;
     bool _bStepDone = false;  // the current step has ended; its tool ignores touches
     bool _bParking = false;
+    DragDrop _drag;  // the three tools
 };

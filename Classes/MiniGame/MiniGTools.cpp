@@ -28,21 +28,31 @@ constexpr float kPurgeDelay = 0.02f;
 constexpr float kButtonHold = 0.5f;
 constexpr float kAnimationFrameTime = 0.1f;
 
-#define MINI_SOUND(name, music) {"Minigames/Sound/" name ".ogg", "Minigames/Sound/" name ".mp3", music}
-
 // Built once with the program; never changed.
 const _MusicEffect musicDatas[EFFECT_MUSIC_COUNT] = {
-    MINI_SOUND("catmiaomiao", false), MINI_SOUND("coin1", false),        MINI_SOUND("coin2", false),
-    MINI_SOUND("decreasetime", false), MINI_SOUND("increasetime", false), MINI_SOUND("escape", false),
-    MINI_SOUND("hit1", false),         MINI_SOUND("hit2", false),         MINI_SOUND("hit3", false),
-    MINI_SOUND("hit4", false),         MINI_SOUND("hitmouse", false),     MINI_SOUND("rope", true),
-    MINI_SOUND("button", false),       MINI_SOUND("321", false),          MINI_SOUND("go", false),
-    MINI_SOUND("damage", false),       MINI_SOUND("junk", false),         MINI_SOUND("catbg", true),
-    MINI_SOUND("fishbg", true),        MINI_SOUND("mousebg", true),       MINI_SOUND("gamewin", true),
-    MINI_SOUND("gameover", true),
+    {"Minigames/Sound/catmiaomiao.ogg", "Minigames/Sound/catmiaomiao.mp3", false},
+    {"Minigames/Sound/coin1.ogg", "Minigames/Sound/coin1.mp3", false},
+    {"Minigames/Sound/coin2.ogg", "Minigames/Sound/coin2.mp3", false},
+    {"Minigames/Sound/decreasetime.ogg", "Minigames/Sound/decreasetime.mp3", false},
+    {"Minigames/Sound/increasetime.ogg", "Minigames/Sound/increasetime.mp3", false},
+    {"Minigames/Sound/escape.ogg", "Minigames/Sound/escape.mp3", false},
+    {"Minigames/Sound/hit1.ogg", "Minigames/Sound/hit1.mp3", false},
+    {"Minigames/Sound/hit2.ogg", "Minigames/Sound/hit2.mp3", false},
+    {"Minigames/Sound/hit3.ogg", "Minigames/Sound/hit3.mp3", false},
+    {"Minigames/Sound/hit4.ogg", "Minigames/Sound/hit4.mp3", false},
+    {"Minigames/Sound/hitmouse.ogg", "Minigames/Sound/hitmouse.mp3", false},
+    {"Minigames/Sound/rope.ogg", "Minigames/Sound/rope.mp3", true},
+    {"Minigames/Sound/button.ogg", "Minigames/Sound/button.mp3", false},
+    {"Minigames/Sound/321.ogg", "Minigames/Sound/321.mp3", false},
+    {"Minigames/Sound/go.ogg", "Minigames/Sound/go.mp3", false},
+    {"Minigames/Sound/damage.ogg", "Minigames/Sound/damage.mp3", false},
+    {"Minigames/Sound/junk.ogg", "Minigames/Sound/junk.mp3", false},
+    {"Minigames/Sound/catbg.ogg", "Minigames/Sound/catbg.mp3", true},
+    {"Minigames/Sound/fishbg.ogg", "Minigames/Sound/fishbg.mp3", true},
+    {"Minigames/Sound/mousebg.ogg", "Minigames/Sound/mousebg.mp3", true},
+    {"Minigames/Sound/gamewin.ogg", "Minigames/Sound/gamewin.mp3", true},
+    {"Minigames/Sound/gameover.ogg", "Minigames/Sound/gameover.mp3", true},
 };
-
-#undef MINI_SOUND
 
 AudioEngine* audio() { return AudioEngine::getInstance(); }
 

@@ -6,8 +6,8 @@
 // T derives from Singleton<T, B>, which derives from B (the engine's
 // reference-counted object, or the empty SingletonBase). getInstance()
 // creates the instance with plain `new T` on first use; it is never freed
-// while the game runs. destroyInstance() exists for tests only, so a test can
-// start from a fresh instance.
+// while the game runs. destroyInstance() drops it, so that resetGameState()
+// (GameState.h) can start the game's state afresh.
 
 namespace mav {
 
@@ -21,7 +21,7 @@ public:
         return sm_pInst;
     }
     static bool hasInstance() { return sm_pInst != nullptr; }
-    // Tests only: drops the instance; the next getInstance() makes a new one.
+    // Drops the instance; the next getInstance() makes a new one.
     static void destroyInstance() {
         T* p = sm_pInst;
         sm_pInst = nullptr;

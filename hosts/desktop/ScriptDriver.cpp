@@ -200,6 +200,19 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
     const auto began = static_cast<int>(stage::TouchPhase::Began);
     const auto moved = static_cast<int>(stage::TouchPhase::Moved);
     const auto ended = static_cast<int>(stage::TouchPhase::Ended);
+    // A point word: "X,Y", a widget's NAME (its centre) or NAME@DX,DY (that
+    // centre moved by DX, DY: a point on a widget that holds at every size).
+    auto resolvePoint = [&](const std::string& word, stage::Vec2& p) {
+        if (parsePoint(word, p)) return true;
+        const size_t at = word.find('@');
+        stage::Vec2 offset;
+        if (at != std::string::npos && !parsePoint(word.substr(at + 1), offset))
+            return usage("a point is X,Y, NAME or NAME@DX,DY");
+        stage::Node* node = nullptr;
+        if (!findNode(word.substr(0, at), 1, node)) return false;
+        p = centreOf(node) + offset;
+        return true;
+    };
     auto noTouchDown = [&]() {
         if (touchDown_) return fail(n, "a touch is down (finish it with up)");
         return true;
@@ -289,11 +302,7 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
                 word.erase(slash);
             }
             stage::Vec2 p;
-            if (!parsePoint(word, p)) {
-                stage::Node* node = nullptr;
-                if (!findNode(word, 1, node)) return false;
-                p = centreOf(node);
-            }
+            if (!resolvePoint(word, p)) return false;
             if (i > 0 && count == 0) {
                 const double length = p.distance(points.back());
                 count = step > 0 ? std::max(1L, static_cast<long>(std::ceil(length / step - 1e-9))) : 1;
@@ -316,7 +325,13 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
     }
     if (cmd == "down" || cmd == "move" || cmd == "up") {
         double x = 0, y = 0;
-        if (args != 2 || !number(1, x) || !number(2, y)) return usage((cmd + " X Y").c_str());
+        stage::Vec2 p;
+        if (args == 1) {
+            if (!resolvePoint(w[1], p)) return false;
+            x = p.x, y = p.y;
+        } else if (args != 2 || !number(1, x) || !number(2, y)) {
+            return usage((cmd + " X Y | " + cmd + " POINT").c_str());
+        }
         if (cmd == "down") {
             if (!noTouchDown()) return false;
             touchDown_ = true;

@@ -251,6 +251,8 @@ TEST_F(ScriptTest, PathIsOneStrokeThroughItsPoints) {
         {"path 0,0 100,0 100,50 60,50/1 step 40",
          {"down 0.0,0.0", "move 33.3,0.0", "move 66.7,0.0", "move 100.0,0.0", "move 100.0,25.0", "move 100.0,50.0",
           "move 60.0,50.0", "up 60.0,50.0"}},
+        // NAME@DX,DY: a point beside a widget, as down, move and up take it too.
+        {"path Img_Target@-100,20 Img_Target@0,-50/1", {"down 700.0,520.0", "move 800.0,450.0", "up 800.0,450.0"}},
         // A group repeats its points: a scrub on the spot.
         {"path 10,10 (12,10 8,10)*2 10,20/2",
          {"down 10.0,10.0", "move 12.0,10.0", "move 8.0,10.0", "move 12.0,10.0", "move 8.0,10.0", "move 9.0,15.0",
@@ -264,6 +266,14 @@ TEST_F(ScriptTest, PathIsOneStrokeThroughItsPoints) {
         EXPECT_EQ(touches.seen, c.touches);
         EXPECT_EQ(director->getTotalFrames() - before, c.touches.size());  // one frame a touch
     }
+}
+
+TEST_F(ScriptTest, RawTouchStepsTakePointsBesideWidgets) {
+    TouchRecorder touches(director);
+    EXPECT_EQ(run("down Img_Target@10,0\nmove Img_Target\nup 30,40\n"), 0) << err.str();
+    EXPECT_EQ(touches.seen, (std::vector<std::string>{"down 810.0,500.0", "move 800.0,500.0", "up 30.0,40.0"}));
+    EXPECT_EQ(run("down Img_Target@1\ndown Img_Nowhere@1,1\n"), 2);
+    EXPECT_NE(err.str().find("usage: a point is X,Y, NAME or NAME@DX,DY"), std::string::npos) << err.str();
 }
 
 TEST_F(ScriptTest, PathDragsWhatItStartsOn) {

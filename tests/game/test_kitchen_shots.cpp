@@ -7,11 +7,18 @@
 #include "GameLayout.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
+#include "Kitchen/KneadMetrialForm.h"
+#include "Kitchen/RollingMetrialForm.h"
+#include "Kitchen/StirBaseMetrialForm.h"
+#include "Entity/ItemList.h"
+#include "Entity/Permission.h"
+#include "Utils/GTools.h"
 #include "hosts/desktop/Screenshot.h"
 #include "stage/app/GLView.h"
 #include "test_kitchen_support.h"
 
 using namespace stage;
+using stage::ui::Widget;
 
 namespace {
 
@@ -95,6 +102,51 @@ TEST_F(KitchenShots, BrushTheEggWash) {
         };
     };
     shoot<BrushEggForm>("52_eggwash", BrushEggForm::kWindowId, wash(0.5f), wash(1.0f));
+}
+
+TEST_F(KitchenShots, StirTheBase) {
+    auto holdMixer = [this](float seconds) {
+        return [this, seconds](StirBaseMetrialForm* f) {
+            Permission::getInstance()->unlockItemPermission(
+                ItemList::getInstance()->getBoundingBoxById(StirTools::kMixerRecord)->Key);
+            f->refresh(nullptr);
+            StirTools& t = f->getTools();
+            GTools* g = GTools::getInstance();
+            Widget* m = t.panel(StirTools::kMixer);
+            const Vec2 offset = g->toWorldPoint(t.head(StirTools::kMixer)) - g->toWorldPoint(m);
+            down(centreOf(m));
+            move(centreOf(m) + Vec2(0, 0.5f));
+            move(g->toWorldPoint(t.bowlArea()) - offset);
+            advance(seconds);
+            if (seconds > 6) up(g->toWorldPoint(t.bowlArea()) - offset);
+        };
+    };
+    shoot<StirBaseMetrialForm>("48_stirbase", WINDOW_ID_STIR_BASE_METRIAL, holdMixer(2.5f), holdMixer(8.5f));
+}
+
+TEST_F(KitchenShots, KneadAndRoll) {
+    auto taps = [this](int n) {
+        return [this, n](DoughTapForm* f) {
+            for (int k = 0; k < n; ++k) {
+                tap(f->getTapArea());
+                advance(k + 1 < n ? 1.0 : 0.35);
+            }
+        };
+    };
+    shoot<KneadMetrialForm>("49_knead", WINDOW_ID_KNEAD_METRIAL, taps(3), [this](DoughTapForm* f) {
+        advance(1.0);
+        for (int k = 0; k < 2; ++k) {
+            tap(f->getTapArea());
+            advance(1.0);
+        }
+    });
+    shoot<RollingMetrialForm>("50_roll", WINDOW_ID_ROLLING_METRIAL, taps(3), [this](DoughTapForm* f) {
+        advance(1.0);
+        for (int k = 0; k < 2; ++k) {
+            tap(f->getTapArea());
+            advance(1.0);
+        }
+    });
 }
 
 }  // namespace

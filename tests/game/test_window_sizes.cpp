@@ -1,7 +1,8 @@
 // Every screen a fresh game reaches, at the three window shapes the game is
 // played at: each widget a finger must reach lies inside the window and is
-// not covered by the navigation bar. The walk is tests/scenarios/every_screen;
-// set PIZZERIA_SHOTS to a folder to keep its screenshots (SIZE_NAME.png).
+// not covered by the navigation bar. The walks are tests/scenarios/every_screen
+// and whole_day; set PIZZERIA_SHOTS to a folder to keep their screenshots
+// (SIZE_SCRIPT_NAME.png).
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -108,24 +109,30 @@ class WindowSizes : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WindowSizes, EveryScreenKeepsItsTargetsInsideTheWindowAndClearOfTheBar) {
     const std::string size = GetParam();
-    services_test::TempDir work;
-    const scenario_test::ScriptRun run =
-        scenario_test::runProgram("every_screen", fs::path(work.str()), "--size " + size);
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<fs::path> dumps;
-    for (const auto& e : fs::directory_iterator(work.str()))
-        if (e.path().extension() == ".json") dumps.push_back(e.path());
-    std::sort(dumps.begin(), dumps.end());
-    EXPECT_GE(dumps.size(), 8u) << "the walk stopped early";
-    for (const fs::path& d : dumps)
-        for (const std::string& f : faultsOf(d)) ADD_FAILURE() << size << " " << d.filename().string() << ": " << f;
-    if (const char* shots = std::getenv("PIZZERIA_SHOTS")) {
-        std::error_code ec;
-        fs::create_directories(shots, ec);
+    // The taps-only walk, then a whole day: chores, customers, rating, night.
+    for (const char* script : {"every_screen", "whole_day"}) {
+        SCOPED_TRACE(script);
+        services_test::TempDir work;
+        const scenario_test::ScriptRun run =
+            scenario_test::runProgram(script, fs::path(work.str()), "--size " + size);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<fs::path> dumps;
         for (const auto& e : fs::directory_iterator(work.str()))
-            if (e.path().extension() == ".png")
-                fs::copy_file(e.path(), fs::path(shots) / (size + "_" + e.path().filename().string()),
-                              fs::copy_options::overwrite_existing, ec);
+            if (e.path().extension() == ".json") dumps.push_back(e.path());
+        std::sort(dumps.begin(), dumps.end());
+        EXPECT_GE(dumps.size(), 8u) << "the walk stopped early";
+        for (const fs::path& d : dumps)
+            for (const std::string& f : faultsOf(d))
+                ADD_FAILURE() << size << " " << script << " " << d.filename().string() << ": " << f;
+        if (const char* shots = std::getenv("PIZZERIA_SHOTS")) {
+            std::error_code ec;
+            fs::create_directories(shots, ec);
+            for (const auto& e : fs::directory_iterator(work.str()))
+                if (e.path().extension() == ".png")
+                    fs::copy_file(e.path(),
+                                  fs::path(shots) / (size + "_" + script + "_" + e.path().filename().string()),
+                                  fs::copy_options::overwrite_existing, ec);
+        }
     }
 }
 

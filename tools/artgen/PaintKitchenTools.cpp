@@ -170,7 +170,10 @@ void mixBowl(Canvas& c, const Rgb& colour) {
     gloss(cr, w * 0.12, h * 0.55, w * 0.3, h * 0.3, 0.3);
 }
 
-// What lies in the bowl, an ellipse filling the canvas.
+// What lies in the bowl, an ellipse filling the canvas: the unmixed
+// ingredients, the mix ("_mix"), swirl lines over it ("_swirl1", "_swirl2",
+// transparent around them) and the finished smooth mix ("_smooth"); "egg_"
+// pictures are the beaten egg.
 void bowlContents(Canvas& c, const std::string& what) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), t = lineW(w, h);
@@ -191,29 +194,64 @@ void bowlContents(Canvas& c, const std::string& what) {
         }
         return;
     }
-    const bool egg = what.find("egg") != std::string::npos;
-    const Rgb mix = egg ? Rgb::hex(0xf9d56e) : kDough;
-    ellipse(cr, cx, cy, rx, ry);
-    fillRadial(cr, cx, cy, rx, mix.lighter(0.2), mix.darker(0.05));
-    if (what.find("swirl") != std::string::npos || what.find("mixed") != std::string::npos ||
-        what.find("mix") != std::string::npos) {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, 1, ry / rx);
-        for (int k = 0; k < 3; ++k) {
-            cairo_new_sub_path(cr);
-            for (double a = 0; a < 2.6 * M_PI; a += 0.1) {
-                const double rr = rx * (0.1 + a / (2.6 * M_PI) * 0.75);
-                const double x = std::cos(a + k * 2.1) * rr, y = std::sin(a + k * 2.1) * rr;
-                if (a == 0)
-                    cairo_move_to(cr, x, y);
-                else
-                    cairo_line_to(cr, x, y);
+    const bool egg = what.rfind("egg", 0) == 0;
+    const Rgb mix = egg ? Rgb::hex(0xf9c74f) : kDough;
+    const bool swirl = what.find("swirl") != std::string::npos;
+    if (!swirl) {
+        ellipse(cr, cx, cy, rx, ry);
+        fillRadial(cr, cx, cy, rx, mix.lighter(0.2), mix.darker(0.05));
+        if (what.find("smooth") != std::string::npos) {
+            ellipse(cr, cx, cy - ry * 0.05, rx * 0.8, ry * 0.7);
+            fillRadial(cr, cx - rx * 0.2, cy - ry * 0.3, rx, mix.lighter(0.35), mix);
+            gloss(cr, cx - rx * 0.5, cy - ry * 0.6, rx * 0.7, ry * 0.5, 0.35);
+        } else {
+            Rand rnd(hashName(what));
+            for (int i = 0; i < 30; ++i) {
+                ellipse(cr, cx + rnd.range(-0.7, 0.7) * rx, cy + rnd.range(-0.6, 0.6) * ry, rx * 0.06, ry * 0.06);
+                fill(cr, egg ? Rgb::hex(0xffffff) : Rgb::hex(0xfafafa), 0.6);
             }
         }
-        cairo_restore(cr);
-        stroke(cr, mix.darker(0.2), t * 0.8, 0.7);
+        return;
     }
+    const double phase = what.back() == '2' ? 1.0 : 0.0;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 1, ry / rx);
+    for (int k = 0; k < 3; ++k) {
+        cairo_new_sub_path(cr);
+        bool first = true;
+        for (double a = 0; a < 2.6 * M_PI; a += 0.1) {
+            const double rr = rx * (0.1 + a / (2.6 * M_PI) * 0.75);
+            const double x = std::cos(a + k * 2.1 + phase) * rr, y = std::sin(a + k * 2.1 + phase) * rr;
+            if (first)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+            first = false;
+        }
+    }
+    cairo_restore(cr);
+    stroke(cr, mix.darker(0.25), t * 1.2, 0.75);
+}
+
+void mixerSpin(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height(), t = lineW(w, h);
+    for (double xx : {0.36, 0.64}) {
+        ellipse(cr, w * xx, h * 0.5, w * 0.16, h * 0.42);
+        fill(cr, kMetal, 0.45);
+        ellipse(cr, w * xx, h * 0.5, w * 0.16, h * 0.42);
+        stroke(cr, kMetal.darker(0.3), t * 0.7, 0.6);
+    }
+}
+
+void wholeEgg(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height(), t = lineW(w, h);
+    ellipse(cr, w / 2, h * 0.54, w * 0.44, h * 0.44);
+    fillRadial(cr, w * 0.4, h * 0.4, w * 0.6, Rgb::hex(0xfffdf7), Rgb::hex(0xf3dcc0));
+    ellipse(cr, w / 2, h * 0.54, w * 0.44, h * 0.44);
+    stroke(cr, Rgb::hex(0xc8a27a), t);
 }
 
 // The cracked egg in the bowl: white and yolk.
@@ -377,14 +415,16 @@ void paintPrep(Canvas& c, const Look& l) {
     if (s == "rolling_pin") return rollingPin(c);
     if (s == "mix_bowl") return mixBowl(c, Rgb::hex(0xe57373));
     if (s == "egg_bowl") return mixBowl(c, Rgb::hex(0x81c784));
-    if (s == "bowl_egg") return bowlContents(c, "egg_beaten");
-    if (s.rfind("base_", 0) == 0 || s.rfind("egg_mix", 0) == 0 || s.rfind("egg_swirl", 0) == 0)
+    if (s == "bowl_egg") return bowlContents(c, "egg_mix");
+    if (s.rfind("base_", 0) == 0 || s.rfind("egg_mix", 0) == 0 || s.rfind("egg_swirl", 0) == 0 ||
+        s.rfind("egg_smooth", 0) == 0)
         return bowlContents(c, s);
+    if (s == "egg_whole") return wholeEgg(c);
+    if (s == "mixer_spin") return mixerSpin(c);
     if (s == "egg_in_bowl") return crackedEgg(c);
     if (s == "egg_shell") return eggShell(c);
     if (s == "whisk") return whisk(c);
     if (s == "mixer") return mixer(c, false);
-    if (s == "mixer_run") return mixer(c, true);
     if (s == "lock") return lock(c);
     if (s == "mould") return mould(c);
     if (s == "brush") return brush(c);

@@ -90,8 +90,11 @@ std::vector<SoundWant> collect(const std::string& resDir, const std::vector<std:
             for (auto m = std::sregex_iterator(src.begin(), src.end(), literal); m != std::sregex_iterator(); ++m) {
                 SoundWant w;
                 w.path = (*m)[1].str();
-                w.loop = w.path.find("bgm") != std::string::npos || w.path.find("music") != std::string::npos;
-                w.music = w.loop;
+                // The mini-games' tunes end in "bg" ("catbg.ogg"); their rope hum loops.
+                const bool tune = w.path.find("bgm") != std::string::npos || w.path.find("music") != std::string::npos ||
+                                  w.path.find("bg.ogg") != std::string::npos;
+                w.loop = tune || w.path.find("rope") != std::string::npos;
+                w.music = tune;
                 add(w, it->path().filename().string());
             }
         }

@@ -164,6 +164,8 @@ Plan choose(const std::string& path, const std::string& name, bool isMusic, bool
     };
     static const Rule rules[] = {
         {"wrong", Recipe::Wrong},    {"decrease", Recipe::Wrong}, {"escape", Recipe::Wrong},
+        {"gameover", Recipe::Wrong}, {"damage", Recipe::Wrong},   {"junk", Recipe::Fall},
+        {"miao", Recipe::Rise},
         {"despair", Recipe::Wrong},  {"fail", Recipe::Wrong},     {"lose", Recipe::Wrong},
         {"bell", Recipe::Bell},      {"register", Recipe::Bell},  {"receipt", Recipe::Bell},
         {"coin", Recipe::Chime},     {"star", Recipe::Chime},     {"done", Recipe::Chime},
