@@ -36,7 +36,7 @@ void playTap() { SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON); }
 
 DecorationShopForm* DecorationShopForm::create() { return createAuto<DecorationShopForm>(); }
 
-DecorationShopForm::DecorationShopForm() : LayoutPopup(WINDOW_ID_DECORATION_SHOP, kTag) {
+DecorationShopForm::DecorationShopForm() : LayoutPopup(WINDOW_ID_DECORATION_SHOP, kLayoutFile, kTag) {
     NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
 }
 
@@ -45,7 +45,7 @@ DecorationShopForm::~DecorationShopForm() {
 }
 
 void DecorationShopForm::createUI() {
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) return;
     popup::popInBox(_root, kLayoutFile, kTag);
 

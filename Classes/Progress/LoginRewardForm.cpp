@@ -42,7 +42,7 @@ std::string rewardPicture(const LoginRewardItem* day) {
 
 LoginRewardForm* LoginRewardForm::create() { return createAuto<LoginRewardForm>(); }
 
-LoginRewardForm::LoginRewardForm() : Form(WINDOW_ID_LOGIN_REWARD) { hideBanner(); }
+LoginRewardForm::LoginRewardForm() : LayoutForm(WINDOW_ID_LOGIN_REWARD, kLayoutFile, kTag) { hideBanner(); }
 
 LoginRewardForm::~LoginRewardForm() = default;
 
@@ -54,7 +54,7 @@ bool LoginRewardForm::init() {
 }
 
 void LoginRewardForm::createUI() {
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) {
         _bClosing = true;
         return;

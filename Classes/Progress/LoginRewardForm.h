@@ -17,10 +17,10 @@
 // avatar or decoration record is missing, or whose bonus type is unknown,
 // grants nothing but still counts as taken (logged). The back key does
 // nothing here.
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
-class LoginRewardForm : public Form {
+class LoginRewardForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Reward_Login.csb";
     static constexpr const char* kGlowLayout = "ui/Effect_RectangleSingleParticle.csb";
@@ -41,13 +41,11 @@ public:
 
     // ---- read by tests
     int getClaimDay() const { return _claimDay; }
-    stage::Node* getRoot() const { return _root; }
     bool isClosing() const { return _bClosing; }
 
 private:
     void onClaim();
 
-    stage::Node* _root = nullptr;
     int _claimDay = 0;
     bool _bGamePlaying = false;
     bool _bClosing = false;

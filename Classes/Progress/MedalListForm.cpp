@@ -39,12 +39,12 @@ ui::ImageView* imageIn(Node* root, const char* name) {
 
 MedalListForm* MedalListForm::create() { return createAuto<MedalListForm>(); }
 
-MedalListForm::MedalListForm() : LayoutPopup(WINDOW_ID_MEDAL_LIST, kTag) {}
+MedalListForm::MedalListForm() : LayoutPopup(WINDOW_ID_MEDAL_LIST, kLayoutFile, kTag) {}
 
 MedalListForm::~MedalListForm() = default;
 
 void MedalListForm::createUI() {
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) return;
     popup::popInBox(_root, kLayoutFile, kTag);
 

@@ -39,12 +39,12 @@ constexpr float kSky[3] = {120 / 255.0f, 230 / 255.0f, 240 / 255.0f};
 
 PhotoForm* PhotoForm::create() { return createAuto<PhotoForm>(); }
 
-PhotoForm::PhotoForm() : LayoutPopup(WINDOW_ID_PHOTO, kTag) {}
+PhotoForm::PhotoForm() : LayoutPopup(WINDOW_ID_PHOTO, kLayoutFile, kTag) {}
 
 PhotoForm::~PhotoForm() = default;
 
 void PhotoForm::createUI() {
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) return;
     Widget* box = progress::need(_root, kBoxName, kLayoutFile, kTag);
     GTools::getInstance()->layoutCenter(box);

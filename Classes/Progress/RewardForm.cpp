@@ -27,7 +27,7 @@ constexpr float kCloseLock = 0.5f;
 
 RewardForm* RewardForm::create() { return createAuto<RewardForm>(); }
 
-RewardForm::RewardForm() : Form(WINDOW_ID_MINI_GAME_REWARD) { hideBanner(); }
+RewardForm::RewardForm() : LayoutForm(WINDOW_ID_MINI_GAME_REWARD, kLayoutFile, kTag) { hideBanner(); }
 
 RewardForm::~RewardForm() = default;
 
@@ -41,7 +41,7 @@ bool RewardForm::init() {
 void RewardForm::show() { popup::showOnScene(this, kTag); }
 
 void RewardForm::createUI() {
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) {
         _bClosing = true;
         return;

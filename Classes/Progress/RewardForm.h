@@ -10,10 +10,10 @@
 // again. "Btn_Video" has the navigation bar ask for the video
 // "Video_Reward", which no form pays for, or shows message 5. "Btn_Close"
 // and the back key close it.
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
-class RewardForm : public Form {
+class RewardForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Reward.csb";
     static constexpr const char* kVideoKey = "Video_Reward";
@@ -30,7 +30,6 @@ public:
     void closeForm(stage::Ref* sender) override;
 
     // ---- read by tests
-    stage::Node* getRoot() const { return _root; }
     bool isClosing() const { return _bClosing; }
 
 private:
@@ -38,6 +37,5 @@ private:
     void onMiniGame();
     void onVideo();
 
-    stage::Node* _root = nullptr;
     bool _bClosing = false;
 };

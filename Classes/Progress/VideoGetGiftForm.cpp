@@ -33,7 +33,7 @@ constexpr int kRewardZ = 10;
 
 VideoGetGiftForm* VideoGetGiftForm::create() { return createAuto<VideoGetGiftForm>(); }
 
-VideoGetGiftForm::VideoGetGiftForm() : Form(WINDOW_ID_VIDEO_GIFT) { hideBanner(); }
+VideoGetGiftForm::VideoGetGiftForm() : LayoutForm(WINDOW_ID_VIDEO_GIFT, kLayoutFile, kTag) { hideBanner(); }
 
 VideoGetGiftForm::~VideoGetGiftForm() = default;
 
@@ -47,7 +47,7 @@ bool VideoGetGiftForm::init() {
 void VideoGetGiftForm::show() { popup::showOnScene(this, kTag); }
 
 void VideoGetGiftForm::createUI() {
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) return;
     const Size win = getWindowSize();
     if (Widget* center = progress::need(_root, popup::kBox, kLayoutFile, kTag)) {

@@ -7,14 +7,14 @@
 // nothing.
 #include <vector>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
 class SkeletonAnimation;
 }
 
-class VideoGetGiftForm : public Form {
+class VideoGetGiftForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Reward_Video_GetGift.csb";
     static constexpr int kBoxes = 4;
@@ -41,7 +41,6 @@ private:
     void onPick(int index);
     void showReward(int index, bool pay);
 
-    stage::Node* _root = nullptr;
     stage::ui::Widget* _template = nullptr;
     std::vector<stage::ui::Widget*> _boxes;
     std::vector<stage::SkeletonAnimation*> _gifts;

@@ -26,7 +26,7 @@ constexpr float kCoinsPopupDelay = 1.0f;
 
 VideoRewardForm* VideoRewardForm::create() { return createAuto<VideoRewardForm>(); }
 
-VideoRewardForm::VideoRewardForm() : Form(WINDOW_ID_VIDEO_REWARD) { addVideoListener(); }
+VideoRewardForm::VideoRewardForm() : LayoutForm(WINDOW_ID_VIDEO_REWARD, kLayoutFile, kTag) { addVideoListener(); }
 
 VideoRewardForm::~VideoRewardForm() { removeVideoListener(); }
 
@@ -39,7 +39,7 @@ bool VideoRewardForm::init() {
 void VideoRewardForm::show() { popup::showOnScene(this, kTag); }
 
 void VideoRewardForm::createUI() {
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) {
         _bClosing = true;
         return;

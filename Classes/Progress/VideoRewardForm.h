@@ -11,10 +11,10 @@
 // popup. The back key does nothing here.
 #include <string>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
-class VideoRewardForm : public Form {
+class VideoRewardForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_Reward_Video.csb";
     static constexpr const char* kGiftVideoKey = "Video_Reward2";
@@ -36,13 +36,11 @@ public:
     void onTouchVideoReward1(stage::Ref* sender, stage::ui::Widget::TouchEventType type);
 
     // ---- read by tests
-    stage::Node* getRoot() const { return _root; }
     bool isClosing() const { return _bClosing; }
 
 private:
     void askForVideo(const std::string& key, bool byNavigationBar);
 
-    stage::Node* _root = nullptr;
     bool _bCloseResult = false;
     bool _bClosing = false;
 };

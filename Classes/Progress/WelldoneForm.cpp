@@ -26,7 +26,7 @@ constexpr float kCloseDelay = 1.0f;
 
 WelldoneForm* WelldoneForm::create() { return createAuto<WelldoneForm>(); }
 
-WelldoneForm::WelldoneForm() : Form(WINDOW_ID_WELL_DONE) {}
+WelldoneForm::WelldoneForm() : LayoutForm(WINDOW_ID_WELL_DONE, kLayoutFile, kTag) {}
 
 WelldoneForm::~WelldoneForm() = default;
 
@@ -40,7 +40,7 @@ void WelldoneForm::show() { popup::showOnScene(this, kTag); }
 
 void WelldoneForm::createUI() {
     _bHasAd = MavSDK::HaveNativeAd();
-    _root = popup::attachLayout(this, kLayoutFile, kRemoveKey, kTag);
+    _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) return;
     if (Widget* center = progress::need(_root, popup::kBox, kLayoutFile, kTag)) {
         GTools::getInstance()->layoutCenter(center);

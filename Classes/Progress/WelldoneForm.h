@@ -8,9 +8,9 @@
 // The back key does nothing here.
 #include <functional>
 
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 
-class WelldoneForm : public Form {
+class WelldoneForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_WellDone.csb";
     static constexpr const char* kSkeleton = "skeleton/welldone/welldone.json";
@@ -29,13 +29,11 @@ public:
     virtual void setCallback(std::function<void()> callback) { _callback = std::move(callback); }
 
     // ---- read by tests
-    stage::Node* getRoot() const { return _root; }
     bool hasAd() const { return _bHasAd; }
 
 private:
     void onClose();
 
-    stage::Node* _root = nullptr;
     std::function<void()> _callback;
     bool _bHasAd = false;
 };
