@@ -11,6 +11,7 @@
 #include "Hall/GameScene.h"
 #include "Hall/NavMenuForm.h"
 #include "Platform/MavSDK.h"
+#include "Progress/LevelUpForm.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
 #include "Utils/Notifications.h"
@@ -146,13 +147,17 @@ void GoodJobForm::afterClose() {
         nav->playAddStarAnimation(Vec2(design.width / 2, design.height / 2), _stars);
     }
     std::function<void()> continuation = _continuation;
-    if (Player::getInstance()->_bLevelUp) {
-        // The level-up popup (progression) is not in the game yet: its
-        // continuation runs at once instead.
-        STAGE_LOG_INFO(kTag, "level up: the level-up popup is not available; going on");
-    }
     _root = nullptr;
     _txtNum = nullptr;
+    if (Player::getInstance()->_bLevelUp) {
+        // The level rose: the level-up popup runs the continuation when it closes.
+        if (LevelUpForm* up = LevelUpForm::create()) {
+            up->setContinuation(continuation);
+            up->show();
+            return;
+        }
+        STAGE_LOG_WARN(kTag, "no level-up popup; going on");
+    }
     if (continuation) continuation();
 }
 

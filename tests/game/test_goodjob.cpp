@@ -2,6 +2,8 @@
 // follows it, the continuations of the chores.
 #include "Data/SaveManage.h"
 #include "Entity/Player.h"
+#include "GUI/UIManager.h"
+#include "Progress/LevelUpForm.h"
 #include "Utils/Notifications.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/ui/Text.h"
@@ -109,7 +111,7 @@ TEST_F(GoodJobTest, AChoreDoneAgainAfterItsRewardEarnsNothing) {
     EXPECT_EQ(roleInfos, 2);
 }
 
-TEST_F(GoodJobTest, ALevelUpStillLeadsOnToTheContinuation) {
+TEST_F(GoodJobTest, ALevelUpShowsTheLevelUpPopupWhichLeadsOnToTheContinuation) {
     Player::getInstance()->_taskIds = {3};
     GoodJobForm* popup = open(WINDOW_ID_CLEAN_UP_DESK);
     int levelUps = 0;
@@ -121,7 +123,15 @@ TEST_F(GoodJobTest, ALevelUpStillLeadsOnToTheContinuation) {
     advance(0.4);
     NotificationCenter::getInstance()->removeAllObservers(&levelUps);
     EXPECT_EQ(levelUps, 1);
+    auto* up = dynamic_cast<LevelUpForm*>(UIManager::getInstance()->findForm(WINDOW_ID_LEVEL_UP));
+    ASSERT_NE(up, nullptr) << "the level-up popup opens when the level rose";
+    EXPECT_EQ(continued, 0) << "the continuation waits for the level-up popup";
+    advance(0.3);
+    tap(widget(up, "Btn_Confirm"));
+    tap(widget(up, "Btn_Confirm"));  // a second tap changes nothing
+    advance(0.4);
     EXPECT_EQ(continued, 1);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_LEVEL_UP), nullptr);
 }
 
 TEST_F(GoodJobTest, EnteringAgainNeitherRebuildsNorRewardsTwice) {
