@@ -268,7 +268,7 @@ float Form::showStepTime(int speed) {
     }
 }
 
-void Form::delayShowNode(Node* node, float delay, FORM_SHOW_SPEED speed, bool breath) {
+void Form::delayShowNode(Node* node, float delay, int speed, bool breath) {
     STAGE_CHECK(node);
     if (!node) return;
     node->stopAllActions();

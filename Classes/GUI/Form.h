@@ -142,9 +142,10 @@ public:
     void RepeatButtonAction(stage::Node* node);
     // For ever: ScaleTo 1 s to 1.1, ScaleTo 1 s to 1.
     void ButtonBreathAction(stage::Node* node);
-    // Scale 0 now; after delay, ScaleTo 1.3, 0.9, 1 at the speed's step time;
+    // Scale 0 now; after delay, ScaleTo 1.3, 0.9, 1 at the step time of speed
+    // (a FORM_SHOW_SPEED number; any other number steps 0.1 s);
     // then the breath when breath is set.
-    void delayShowNode(stage::Node* node, float delay, FORM_SHOW_SPEED speed, bool breath);
+    void delayShowNode(stage::Node* node, float delay, int speed, bool breath);
     static float showStepTime(int speed);
     // The one pop-in of the game's boxes: scale 0 now, then 1.05 and `scale`
     // at 0.1 s each. Nothing for a null node.

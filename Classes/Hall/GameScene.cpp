@@ -21,8 +21,10 @@
 #include "Hall/WashDishForm.h"
 #include "Hall/WashWindowForm.h"
 // -- the kitchen
+#include "Kitchen/AddBaseMetrialForm.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
+#include "Kitchen/GetMetrialForm.h"
 #include "Kitchen/KneadMetrialForm.h"
 #include "Kitchen/RollingMetrialForm.h"
 #include "Kitchen/StirBaseMetrialForm.h"
@@ -59,8 +61,8 @@ constexpr MainFormRow kRows[] = {
     {WINDOW_ID_CLEAN_WASH, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CleanWashForm>},
     {WINDOW_ID_WASH_DISH, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<WashDishForm>},
     // the kitchen
-    {WINDOW_ID_GET_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::HIDE, Info::HIDE, Menu::GAME, nullptr},
-    {WINDOW_ID_ADD_BASE_METRIAL, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_GET_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::HIDE, Info::HIDE, Menu::GAME, &buildMainForm<GetMetrialForm>},
+    {WINDOW_ID_ADD_BASE_METRIAL, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddBaseMetrialForm>},
     {WINDOW_ID_STIR_BASE_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<StirBaseMetrialForm>},
     {WINDOW_ID_KNEAD_METRIAL, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<KneadMetrialForm>},
     {WINDOW_ID_ROLLING_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<RollingMetrialForm>},

@@ -130,13 +130,13 @@ std::string MavSDK::getCaptureImgPath() {
     std::string given = host()->getCaptureImgPath();
     std::string name = checkCapturePath(given, FileUtils::getInstance()->getWritablePath());
     if (!name.empty()) return name;
-    name = "capture_" + getCurrTime() + ".jpg";
+    // Empty: the photo sees the failure and writes nothing.
     if (given.empty())
-        STAGE_LOG_WARN(kTag, "the host gave no picture name; using %s in the writable folder", name.c_str());
+        STAGE_LOG_WARN(kTag, "the host gave no picture name");
     else
-        STAGE_LOG_WARN(kTag, "the host's picture name \"%s\" is outside the writable folder; using %s",
-                       printable(given).c_str(), name.c_str());
-    return name;
+        STAGE_LOG_WARN(kTag, "the host's picture name \"%s\" is outside the writable folder; refused",
+                       printable(given).c_str());
+    return {};
 }
 
 // ---------------------------------------------------------------- native ad

@@ -42,9 +42,9 @@ public:
 
     // ---- pictures
     static bool checkCanSaveImg();
-    // The file name for the next picture, relative to the writable folder.
-    // A host name that is empty, or that leaves the writable folder, is
-    // replaced by a fresh "capture_<local time>.jpg" (one log line).
+    // The file name for the next picture, relative to the writable folder;
+    // empty when the host gives none or one that leaves the writable folder
+    // (one log line), so the caller writes no picture.
     static std::string getCaptureImgPath();
     // Hands the full path of a written picture to the host, which publishes it.
     static void flushCapturePicture(const char* path);

@@ -9,9 +9,12 @@
 
 #include "AppDelegate.h"
 #include "DesktopBridge.h"
+#include "Entity/FoodMaterials.h"
+#include "Entity/Player.h"
 #include "GUI/UIManager.h"
 #include "GameMain.h"
 #include "Platform/Host.h"
+#include "SceneDump.h"
 #include "Screenshot.h"
 #include "ScriptDriver.h"
 #include "SdlMixerAudioBackend.h"
@@ -29,6 +32,20 @@
 #endif
 
 namespace desktop {
+
+namespace {
+
+// The order in progress for the script's dumps: the fetched ingredients,
+// the oven results and the placed pieces' material ids.
+std::vector<std::pair<std::string, std::vector<int>>> orderState() {
+    const Player* p = Player::getInstance();
+    std::vector<int> chosen, placed;
+    for (const FoodMaterials* m : p->_selFoods) chosen.push_back(m ? m->ID : 0);
+    for (const ItemData* d : p->_itemDatas) placed.push_back(d ? d->_materialId : 0);
+    return {{"chosen", chosen}, {"ferment", {p->_fermentResult}}, {"bake", {p->_bakeResult}}, {"placed", placed}};
+}
+
+}  // namespace
 
 int runHost(const HostOptions& o) {
     using namespace stage;
@@ -87,11 +104,13 @@ int runHost(const HostOptions& o) {
             [frameW, frameH](const std::string& file) { return writeScreenshot(file, frameW, frameH); });
         ScriptDriver::setQuitCheck([&bridge] { return bridge.quitRequested(); });
         ScriptDriver::setFormsProvider([] { return UIManager::getInstance()->liveWindowIds(); });
+        SceneDump::setOrderProvider(orderState);
         ScriptDriver driver(std::cout, std::cerr);
         scriptErrors = driver.runFile(o.script);
         ScriptDriver::setScreenshotHook(nullptr);
         ScriptDriver::setQuitCheck(nullptr);
         ScriptDriver::setFormsProvider(nullptr);
+        SceneDump::setOrderProvider(nullptr);
         if (!o.screenshot.empty()) writeScreenshot(o.screenshot, frameW, frameH);
     } else {
         const int frames = o.frames >= 0 ? o.frames : 600;

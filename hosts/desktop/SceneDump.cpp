@@ -24,6 +24,11 @@ SceneDump::FormsProvider& formsProvider() {
     return provider;
 }
 
+SceneDump::OrderProvider& orderProvider() {
+    static SceneDump::OrderProvider provider;
+    return provider;
+}
+
 double rounded(double v) {
     const double r = std::round(v * 100.0) / 100.0;
     return r == 0 ? 0.0 : r;  // no "-0.0"
@@ -103,6 +108,8 @@ void writeNode(Writer& w, const stage::Node* n) {
 
 void SceneDump::setFormsProvider(FormsProvider provider) { formsProvider() = std::move(provider); }
 
+void SceneDump::setOrderProvider(OrderProvider provider) { orderProvider() = std::move(provider); }
+
 std::string SceneDump::kindOf(const stage::Node* node) {
     if (auto* w = dynamic_cast<const stage::ui::Widget*>(node)) return w->getDescription();
     if (auto* l = dynamic_cast<const stage::ui::LayoutNode*>(node))
@@ -138,6 +145,17 @@ std::string SceneDump::toJson() {
         w.StartArray();
         for (int id : formsProvider()()) w.Int(id);
         w.EndArray();
+    }
+    if (orderProvider()) {
+        w.Key("order");
+        w.StartObject();
+        for (const auto& [name, values] : orderProvider()()) {
+            w.Key(name.c_str());
+            w.StartArray();
+            for (int v : values) w.Int(v);
+            w.EndArray();
+        }
+        w.EndObject();
     }
     w.EndObject();
     return std::string(buffer.GetString()) + "\n";

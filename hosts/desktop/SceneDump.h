@@ -2,7 +2,8 @@
 // The JSON dump of the running scene for the script driver:
 //
 // { "time": seconds of frame time, "frames": frames run,
-//   "scene": node, "forms": [window ids]   (only when a provider is set) }
+//   "scene": node, "forms": [window ids]   (only when a provider is set),
+//   "order": { name: [ints] }              (only when a provider is set) }
 // node: { "kind", "name", "tag", "z", "visible", "box": [x, y, w, h] (world,
 //   rounded to 0.01), "opacity", "touch", then for widgets "enabled" and
 //   "bright", "text" for nodes that show one, "picture" for images and
@@ -10,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stage {
@@ -23,6 +25,10 @@ public:
     // The window ids of the live forms, set by the game's start-up.
     using FormsProvider = std::function<std::vector<int>()>;
     static void setFormsProvider(FormsProvider provider);
+    // The order in progress as named lists of numbers, set by the game's
+    // start-up ("chosen": the fetched ingredient ids, ...).
+    using OrderProvider = std::function<std::vector<std::pair<std::string, std::vector<int>>>()>;
+    static void setOrderProvider(OrderProvider provider);
 
     // The dump of the running scene (an empty scene entry without one).
     static std::string toJson();

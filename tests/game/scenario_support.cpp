@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -108,6 +109,7 @@ void checkExpectations(const std::string& name, const fs::path& work, const Scri
     ASSERT_TRUE(in) << "no expectations " << file;
     std::string section, line;
     std::vector<DumpNode> nodes;
+    std::map<std::string, std::string> order;  // the dump's order lists, as "1,2,3"
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
@@ -117,12 +119,21 @@ void checkExpectations(const std::string& name, const fs::path& work, const Scri
         if (line.front() == '[' && line.back() == ']') {
             section = line.substr(1, line.size() - 2);
             nodes.clear();
+            order.clear();
             if (section != "output") {
                 rapidjson::Document doc;
                 doc.Parse(readFile(work / section).c_str());
                 EXPECT_FALSE(doc.HasParseError()) << "the script wrote no readable " << section;
                 if (!doc.HasParseError() && doc.IsObject() && doc.HasMember("scene"))
                     collect(doc["scene"], true, &nodes);
+                if (!doc.HasParseError() && doc.IsObject() && doc.HasMember("order") && doc["order"].IsObject())
+                    for (const auto& entry : doc["order"].GetObject()) {
+                        std::string list;
+                        if (entry.value.IsArray())
+                            for (const auto& v : entry.value.GetArray())
+                                if (v.IsInt()) list += (list.empty() ? "" : ",") + std::to_string(v.GetInt());
+                        order[entry.name.GetString()] = list;
+                    }
             }
             continue;
         }
@@ -152,6 +163,12 @@ void checkExpectations(const std::string& name, const fs::path& work, const Scri
             int expected = -1;
             words >> expected;
             EXPECT_EQ(count([&](const DumpNode& n) { return n.name == arg && n.shown; }), expected);
+        } else if (verb == "order") {
+            // "order NAME = 1,2,3": the dump's order list (empty after "=" for none).
+            const size_t eq = line.find(" =");
+            std::string want = eq == std::string::npos ? "" : trim(line.substr(eq + 2));
+            ASSERT_TRUE(order.count(arg)) << "the dump has no order list " << arg;
+            EXPECT_EQ(order[arg], want);
         } else if (verb == "visible") {
             const size_t eq = line.find(" = ");
             if (eq == std::string::npos) {

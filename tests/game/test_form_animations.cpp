@@ -85,7 +85,7 @@ TEST_F(FormAnimationTest, DelayedPopInUsesTheStepTimeOfItsSpeed) {
     for (const Case& c : {Case{0, 0.05}, Case{1, 0.1}, Case{2, 0.15}, Case{7, 0.1}, Case{-1, 0.1}}) {
         SCOPED_TRACE("speed " + std::to_string(c.speed));
         node->setScale(0.4f);
-        form->delayShowNode(node, 0.5f, static_cast<FORM_SHOW_SPEED>(c.speed), false);
+        form->delayShowNode(node, 0.5f, c.speed, false);
         EXPECT_SCALE(node, 0, 0);
         advance(0.5);
         EXPECT_SCALE(node, 0, 0);

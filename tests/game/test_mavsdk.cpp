@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,8 +72,8 @@ TEST_F(MavSDKTest, FallbackHostAnswersTheFixedValues) {
     EXPECT_TRUE(MavSDK::checkCanSaveImg());
     EXPECT_FALSE(MavSDK::HaveNativeAd());  // a host without the method has no ad
     EXPECT_FALSE(MavSDK::canPlayVideo());
-    // No name from the host: a fresh name in the writable folder instead of an empty one.
-    EXPECT_TRUE(std::regex_match(MavSDK::getCaptureImgPath(), std::regex(R"(capture_\d{14}\.jpg)")));
+    // No name from the host: empty, so no picture is written.
+    EXPECT_EQ(MavSDK::getCaptureImgPath(), "");
     MavSDK::share("text");
     MavSDK::comment();
     MavSDK::showParentsMail();
@@ -173,9 +172,10 @@ TEST_F(MavSDKTest, CapturePathFromTheHostIsCheckedAgainstTheWritableFolder) {
     EXPECT_EQ(MavSDK::getCaptureImgPath(), "photo_1.jpg");
     host.captureImgPath = FileUtils::getInstance()->getWritablePath() + "photo_2.jpg";
     EXPECT_EQ(MavSDK::getCaptureImgPath(), "photo_2.jpg");
-    for (const char* bad : {"", "../../outside.jpg", "/tmp/outside.jpg"}) {
+    // A failed call or an unsafe name answers empty.
+    for (const char* bad : {"", "../../outside.jpg", "/tmp/outside.jpg", "shots/../../outside.jpg"}) {
         host.captureImgPath = bad;
-        EXPECT_TRUE(std::regex_match(MavSDK::getCaptureImgPath(), std::regex(R"(capture_\d{14}\.jpg)"))) << bad;
+        EXPECT_EQ(MavSDK::getCaptureImgPath(), "") << bad;
     }
 }
 

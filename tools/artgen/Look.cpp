@@ -213,6 +213,7 @@ const char* kindName(Kind k) {
     case Kind::Face: return "face";
     case Kind::Clothing: return "clothes";
     case Kind::Furniture: return "furniture";
+    case Kind::Kitchen: return "kitchen";
     case Kind::Particle: return "particle";
     case Kind::Prep: return "prep";
     case Kind::White: return "white";
@@ -274,6 +275,10 @@ Look classify(const PictureWant& want) {
         return is(Kind::Particle);
     }
     if (ls == "white" || ls == "blank" || ls == "pixel" || ls == "solid") return is(Kind::White);
+    if ((dir == "imgs/kitchen/" || dir == "imgs/selection/") && !n.token("bg")) {
+        look.subject = ls;
+        return is(Kind::Kitchen);
+    }
     if (dir.rfind("imgs/prep", 0) == 0 && !n.token("sd")) {
         look.subject = ls;
         return is(Kind::Prep);

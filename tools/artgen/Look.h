@@ -40,6 +40,7 @@ enum class Kind {
     Face,        // a character's face badge
     Clothing,    // avatar clothes (subject = class, label = the item's name)
     Furniture,   // the restaurant's things (subject = table, door, oven, litter ...)
+    Kitchen,     // the kitchen's props under imgs/kitchen/ and imgs/selection/ (subject = the stem; not backgrounds)
     Prep,        // the making steps' props under imgs/prep/ (subject = the picture's stem)
     Particle,    // white soft dot (or star) for particles
     White,       // plain white (tinted by the skeleton)

@@ -62,6 +62,7 @@ void paintBody(Canvas& c, const Look& l);
 void paintFace(Canvas& c, const Look& l);
 void paintClothing(Canvas& c, const Look& l);
 void paintFurniture(Canvas& c, const Look& l);
+void paintKitchen(Canvas& c, const Look& l);
 void paintMiniGame(Canvas& c, const Look& l);
 void paintPrep(Canvas& c, const Look& l);
 

@@ -752,6 +752,7 @@ void paint(Canvas& c, const Look& l) {
     case Kind::Face: paintFace(c, l); break;
     case Kind::Clothing: paintClothing(c, l); break;
     case Kind::Furniture: paintFurniture(c, l); break;
+    case Kind::Kitchen: paintKitchen(c, l); break;
     case Kind::Prep: paintPrep(c, l); break;
     case Kind::Particle: paintParticle(c, l); break;
     case Kind::White:

@@ -135,7 +135,6 @@ public final class HostTest {
         checkEquals(full ? "false" : "true", op("checkCanSaveImg"), "checkCanSaveImg");
         checkEquals("false", op("HaveNativeAd"), "HaveNativeAd");
         checkEquals(full ? "true" : "false", op("canPlayVideo"), "canPlayVideo");
-        final String fallbackName = "capture_\\d{14}\\.jpg";
         if (full) {
             AppActivity.captureImgPath = "shots/p" + PIZZA + ".jpg";
             checkEquals("shots/p" + PIZZA + ".jpg", op("getCaptureImgPath"), "getCaptureImgPath");
@@ -143,12 +142,10 @@ public final class HostTest {
             checkEquals("inside.jpg", op("getCaptureImgPath"), "getCaptureImgPath inside the writable folder");
             for (String bad : new String[] {null, "", "/etc/outside.jpg", "../outside.jpg", "a\u0000b.jpg"}) {
                 AppActivity.captureImgPath = bad;
-                String got = op("getCaptureImgPath");
-                check(got.matches(fallbackName), "getCaptureImgPath for \"" + bad + "\" falls back, got " + got);
+                checkEquals("", op("getCaptureImgPath"), "getCaptureImgPath for \"" + bad + "\" is refused");
             }
         } else {
-            String got = op("getCaptureImgPath");
-            check(got.matches(fallbackName), "getCaptureImgPath falls back, got " + got);
+            checkEquals("", op("getCaptureImgPath"), "getCaptureImgPath without the method is empty");
         }
 
         // ---- rewarded videos: results from host threads reach the game thread
