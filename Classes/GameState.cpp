@@ -12,6 +12,7 @@
 #include "Entity/SoundList.h"
 #include "GUI/UIManager.h"
 #include "Hall/GameScene.h"
+#include "MiniGame/MiniGTools.h"
 #include "Platform/MavSDK.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
@@ -35,6 +36,8 @@ void resetGameState() {
     SoundManage::destroyInstance();
     MavSDK::setVideoFailedPresenter(nullptr);
     GameScene::resetMainFormBuilders();
+    // Its result callback keeps the form that started a mini-game alive.
+    MiniGTools::getInstance()->clearHooks();
     GTools::getInstance()->resetAdPacing();
 
     // The order in progress, the level progress included.

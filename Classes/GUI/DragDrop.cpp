@@ -14,8 +14,7 @@ using stage::ui::Widget;
 
 DragDrop::DragDrop(const std::string& shadowChild, RES_SOUND_ID pickSound, float glideTime)
     : _pickSound(pickSound), _glideTime(glideTime) {
-    if (!shadowChild.empty())
-        _shadow = [shadowChild](Widget* piece) { return piece->getChildByName(shadowChild); };
+    if (!shadowChild.empty()) _shadow = [shadowChild](Widget* piece) { return piece->getChildByName(shadowChild); };
 }
 
 DragDrop::DragDrop(ShadowLookup shadow, RES_SOUND_ID pickSound, float glideTime)
@@ -30,13 +29,15 @@ void DragDrop::pickUp(Widget* piece) const {
     if (!piece) return;
     piece->stopAllActions();  // picked up again while gliding home
     showShadow(piece, false);
-    if (Node* parent = piece->getParent()) piece->setPosition(parent->convertToNodeSpace(piece->getTouchBeganPosition()));
+    if (Node* parent = piece->getParent())
+        piece->setPosition(parent->convertToNodeSpace(piece->getTouchBeganPosition()));
     if (_pickSound > 0) SoundManage::getInstance()->playSound(_pickSound);
 }
 
 void DragDrop::follow(Widget* piece) const {
     if (!piece) return;
-    if (Node* parent = piece->getParent()) piece->setPosition(parent->convertToNodeSpace(piece->getTouchMovePosition()));
+    if (Node* parent = piece->getParent())
+        piece->setPosition(parent->convertToNodeSpace(piece->getTouchMovePosition()));
 }
 
 void DragDrop::glideHome(Form* form, Widget* piece) const {

@@ -21,7 +21,8 @@ LoadingGlide LoadingGlide::layOut(Node* root) {
     tools->layoutScale(ui::seekWidgetByName(root, "Img_Bg"));
     parts.panel = ui::seekWidgetByName(root, "Img_Bg_Loading");
     tools->autoLayoutNode(parts.panel, {LayoutCode::CENTER});
-    parts.bar = dynamic_cast<ui::LoadingBar*>(parts.panel ? ui::seekWidgetByName(parts.panel, "Loadbar_Loading") : nullptr);
+    parts.bar =
+        dynamic_cast<ui::LoadingBar*>(parts.panel ? ui::seekWidgetByName(parts.panel, "Loadbar_Loading") : nullptr);
     parts.marker = parts.bar ? ui::seekWidgetByName(parts.bar, "Img_Current_Percent") : nullptr;
     return parts;
 }
@@ -56,6 +57,6 @@ void LoadingGlide::start(Form* form, float seconds, const char* frameKey, std::f
             if (full) full();
         },
         key);
-    marker->runAction(
-        Sequence::create(MoveBy::create(seconds, Vec2(bar->getContentSize().width, 0)), CallFunc::create(std::move(onEnd))));
+    marker->runAction(Sequence::create(MoveBy::create(seconds, Vec2(bar->getContentSize().width, 0)),
+                                       CallFunc::create(std::move(onEnd))));
 }

@@ -15,9 +15,9 @@
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
 #include "GUI/UIGuideForm.h"
+#include "GUI/UIManager.h"
 #include "GUI/UnlockItemForm.h"
 #include "GUI/UnlockSuccessForm.h"
-#include "GUI/UIManager.h"
 #include "Hall/AvatarRender.h"
 #include "Hall/ChatDialogForm.h"
 #include "Hall/CustomerSpawner.h"
@@ -70,13 +70,20 @@ const char* const HallForm::kStationNames[kStationCount] = {"Panel_Bar",    "Pan
 HallForm* HallForm::create() { return createAuto<HallForm>(); }
 
 HallForm::HallForm() : LayoutForm(WINDOW_ID_HALL, kLayoutFile, kTag) {
-    notices()->addObserver(this, [this](Ref* o) { openDoorNotify(o); }, notify::kOpenDoor);
-    notices()->addObserver(this, [this](Ref* o) { closeDoorNotify(o); }, notify::kCloseDoor);
-    notices()->addObserver(this, [this](Ref* o) { finishJob(o); }, notify::kFinishJob);
-    notices()->addObserver(this, [this](Ref* o) { denyJob(o); }, notify::kDenyJob);
-    notices()->addObserver(this, [this](Ref* o) { finishPreparedTask(o); }, notify::kFinishPrepareTask);
-    notices()->addObserver(this, [this](Ref* o) { refreshDecoration(o); }, notify::kRefreshDecoration);
-    notices()->addObserver(this, [this](Ref* o) { showGuide(o); }, notify::kShowRoleGuid);
+    notices()->addObserver(
+        this, [this](Ref* o) { openDoorNotify(o); }, notify::kOpenDoor);
+    notices()->addObserver(
+        this, [this](Ref* o) { closeDoorNotify(o); }, notify::kCloseDoor);
+    notices()->addObserver(
+        this, [this](Ref* o) { finishJob(o); }, notify::kFinishJob);
+    notices()->addObserver(
+        this, [this](Ref* o) { denyJob(o); }, notify::kDenyJob);
+    notices()->addObserver(
+        this, [this](Ref* o) { finishPreparedTask(o); }, notify::kFinishPrepareTask);
+    notices()->addObserver(
+        this, [this](Ref* o) { refreshDecoration(o); }, notify::kRefreshDecoration);
+    notices()->addObserver(
+        this, [this](Ref* o) { showGuide(o); }, notify::kShowRoleGuid);
 }
 
 HallForm::~HallForm() {
@@ -117,12 +124,6 @@ bool HallForm::isCustomer(const RoleArmature* c) const {
     return c && std::find(customers.begin(), customers.end(), c) != customers.end();
 }
 
-int HallForm::dayCustomerCount() const {
-    int count = dayPlan ? CustomerSpawner::customerCount(*dayPlan) : 0;
-    if (_spawnLimit >= 0) count = std::min(count, _spawnLimit);
-    return count;
-}
-
 void HallForm::armStep(int tag, float delay, std::function<void()> step) {
     stopActionByTag(tag);
     Action* action = Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(step)));
@@ -140,14 +141,14 @@ void HallForm::withdrawHint() {
 
 void HallForm::onEnter() {
     Form::onEnter();
-    if (!isBuilt)
+    if (!_day.isStarted())
         startDay();
     else
         restoreOnEntry();
     if (_waiter) _waiter->refreshAvatar();
     // The banner is left as the day scene sets it for the hall (hidden): an
     // entry after a mini-game, which the day scene does not see, keeps it so.
-    if (dayState == DAY_OPEN) {
+    if (_day.state() == HallDay::OPEN) {
         withdrawHint();
         armStep(TAG_ENTRY_GUIDE, 1.0f, [this] { showGuide(nullptr); });
     }
@@ -190,73 +191,45 @@ void HallForm::restoreOnEntry() {
         }
     }
     Player* player = Player::getInstance();
-    switch (dayState) {
-        case DAY_BEFORE_OPENING:
-            if (_sweeping) _sweeping->onHallEntered();
-            break;
-        case DAY_OPEN:
-            startSpawner();
-            if (player->_bDayOver) {
-                beginClosing();
-            } else if (jobsDone >= dayCustomerCount()) {
-                // The rating or the after-work chore was lost with a removal,
-                // or a back from the closing chore cleared the after-work flag.
-                if (!_bRatingShown) armStep(TAG_RATING, 1.0f, [this] { showOverallRating(); });
-                if (!player->_bAfterTask) armStep(TAG_AFTER_TASK, 2.0f, [this] { showAfterTask(); });
-            }
-            break;
-        case DAY_CLOSING:
-            if (_bDayClosed)
-                finishOneDay(nullptr);
-            else
-                armStep(TAG_CLOSE_SHOP, 1.0f, [this] { showShopCloseAnimation(); });
-            break;
-        default:
-            break;
-    }
+    const HallDay::Entry entry = _day.onEntry(player->_bDayOver, player->_bAfterTask);
+    if (entry.resumeSweeping && _sweeping) _sweeping->onHallEntered();
+    if (entry.startSpawner) startSpawner();
+    if (entry.beginClosing) beginClosing();
+    if (entry.armRating) armStep(TAG_RATING, 1.0f, [this] { showOverallRating(); });
+    if (entry.armAfterWork) armStep(TAG_AFTER_TASK, 2.0f, [this] { showAfterTask(); });
+    if (entry.finishDay) finishOneDay(nullptr);
+    if (entry.armCloseShop) armStep(TAG_CLOSE_SHOP, 1.0f, [this] { showShopCloseAnimation(); });
 }
+
+DailyTask* HallForm::planOf(int id) { return ItemList::getInstance()->getDailyTaskByID(id); }
 
 // ---------------------------------------------------------------- the day
 
 void HallForm::initTestData() {
-    const int saved = SaveManage::getInstance()->getIntSave(SAVE_ID_INT_GAME_DAYS, 1);
-    gameDay = saved >= 2 ? saved : 1;
-    dayPlan = ItemList::getInstance()->getDailyTaskByID(std::min(gameDay, kLastPlanRow));
-    if (!dayPlan) {
-        STAGE_LOG_ERROR(kTag, "no day plan %d; the day follows plan 1", std::min(gameDay, kLastPlanRow));
-        dayPlan = ItemList::getInstance()->getDailyTaskByID(1);
-        if (!dayPlan) STAGE_LOG_ERROR(kTag, "no day plan 1 either; the day brings no customers");
-    }
-    isBuilt = true;
-    pendingChores.clear();
+    _day.start(SaveManage::getInstance()->getIntSave(SAVE_ID_INT_GAME_DAYS, 1), &HallForm::planOf);
     customers.clear();
-    jobsDone = 0;
-    _spawnLimit = -1;
-    _bRatingShown = false;
-    _bDayClosed = false;
     showShopCleaningMode();
     armStep(TAG_CLEANING_GUIDE, 1.0f, [this] { showCleaningGuide(); });
 }
 
 void HallForm::showDailyWorkBeforeShopOpened() {
-    dayState = DAY_CHORE;
-    pendingChores.clear();
     // Only chores that can open are drawn (the others were logged with the tables).
-    std::vector<int> chores;
-    if (dayPlan)
-        std::copy_if(dayPlan->BeforeRandomTask.begin(), dayPlan->BeforeRandomTask.end(), std::back_inserter(chores),
-                     [](int id) { return ItemList::getInstance()->choreCanOpen(id); });
+    std::vector<int> chores = _day.choresToDraw();
+    chores.erase(
+        std::remove_if(chores.begin(), chores.end(), [](int id) { return !ItemList::getInstance()->choreCanOpen(id); }),
+        chores.end());
     if (chores.empty()) {
+        _day.beginChore(0);
         STAGE_LOG_ERROR(kTag, "day plan %d names no chore before opening that can open; the shop opens at once",
-                        dayPlan ? dayPlan->ID : 0);
+                        _day.plan() ? _day.plan()->ID : 0);
         openShop();
         return;
     }
     const int n = static_cast<int>(chores.size());
     const int id = chores[static_cast<size_t>(tools()->random(0, n))];
-    pendingChores.push_back(id);
+    _day.beginChore(id);
     Player::getInstance()->_taskIds.push_back(id);
-    for (int chore : pendingChores) {
+    for (int chore : _day.pendingChores()) {
         if (chore == kModuleTidy)
             addTip(_stations[SHOW], 0.8f, chore, 0);
         else if (chore == kModuleWindow)
@@ -265,19 +238,18 @@ void HallForm::showDailyWorkBeforeShopOpened() {
 }
 
 void HallForm::onTouchModuleCallback(int windowId) {
-    if (dayState == DAY_BEFORE_OPENING || dayState == DAY_CLOSING) return;
+    if (_day.state() == HallDay::BEFORE_OPENING || _day.state() == HallDay::CLOSING) return;
     withdrawHint();
     Module* module = ItemList::getInstance()->getModuleByWindowID(windowId);
     Player* player = Player::getInstance();
-    if (dayState == DAY_OPEN) {
+    if (_day.state() == HallDay::OPEN) {
         // A back from the after-work chore clears the order, the after-work
         // flag with it: the chore opened again must still end the day.
-        if (jobsDone >= dayCustomerCount() && module && dayPlan && !dayPlan->AfterTask.empty() &&
-            module->ID == dayPlan->AfterTask.front() && !player->_bAfterTask)
+        const int afterWork = _day.afterWorkChore();
+        if (_day.allJobsDone() && module && afterWork != 0 && module->ID == afterWork && !player->_bAfterTask)
             showAfterTask();
         showWindow(windowId);
-    } else if (dayState == DAY_CHORE && module &&
-               std::find(pendingChores.begin(), pendingChores.end(), module->ID) != pendingChores.end()) {
+    } else if (_day.state() == HallDay::CHORE && module && _day.isChorePending(module->ID)) {
         // The same back clears the chore list: the pending chore keeps its reward.
         if (std::find(player->_taskIds.begin(), player->_taskIds.end(), module->ID) == player->_taskIds.end())
             player->_taskIds.push_back(module->ID);
@@ -286,21 +258,21 @@ void HallForm::onTouchModuleCallback(int windowId) {
 }
 
 void HallForm::finishPreparedTask(Ref*) {
-    const std::vector<int> pending = pendingChores;
+    const std::vector<int> pending = _day.pendingChores();
     for (int id : pending) {
         Module* module = ItemList::getInstance()->getModuleByID(id);
         if (!module) {
             STAGE_LOG_ERROR(kTag, "pending chore %d has no Module record; it stays pending", id);
             continue;
         }
-        pendingChores.erase(std::remove(pendingChores.begin(), pendingChores.end(), module->ID), pendingChores.end());
+        _day.finishChore(module->ID);
         removeTip(module->ID);
     }
-    if (pendingChores.empty() && dayState == DAY_CHORE) openShop();
+    if (_day.pendingChores().empty() && _day.state() == HallDay::CHORE) openShop();
 }
 
 void HallForm::openShop() {
-    dayState = DAY_OPEN;
+    _day.open();
     for (int i = WAITER; i < kStationCount; ++i)
         if (_stations[i]) _stations[i]->setTouchEnabled(false);
     armStep(TAG_OPEN_SHOP, 1.0f, [this] {
@@ -313,9 +285,9 @@ void HallForm::openShop() {
 void HallForm::startSpawner() {
     createHeros(0);
     // The first step may already have found the day's count listed.
-    if (dayState != DAY_OPEN) return;
+    if (_day.state() != HallDay::OPEN) return;
     const int listed = static_cast<int>(customers.size());
-    if (listed >= dayCustomerCount()) return;
+    if (listed >= _day.customerCount()) return;
     schedule([this](float dt) { createHeros(dt); }, kSpawnInterval, kSpawnerKey);
 }
 
@@ -336,9 +308,8 @@ void HallForm::onTouchHeroCallback(Ref* sender, Widget::TouchEventType) {
     // before the chat below clears the flag.
     const bool medal = c->hasMedalCard;
     const int roleId = c->role ? c->role->ID : 0;
-    runAction(Sequence::create(DelayTime::create(0.0f), CallFunc::create([this, roleId, medal] {
-                                   playGreeting(roleId, medal);
-                               })));
+    runAction(Sequence::create(DelayTime::create(0.0f),
+                               CallFunc::create([this, roleId, medal] { playGreeting(roleId, medal); })));
     if (medal) {
         if (ChatDialogForm* chat = ChatDialogForm::createInst()) chat->show();
         c->hasMedalCard = false;
@@ -377,8 +348,7 @@ void HallForm::playThanks(int roleId) {
 }
 
 void HallForm::finishJob(Ref*) {
-    if (dayState != DAY_OPEN) return;
-    ++jobsDone;
+    if (!_day.countServed()) return;
     Player* player = Player::getInstance();
     RoleArmature* c = player->_currentRole;
     bool ratingArmed = false;
@@ -393,7 +363,7 @@ void HallForm::finishJob(Ref*) {
                     popup->setKind(UNLOCK_KIND_MEDAL_CARD);
                     popup->setPictureName(card->Icon);
                 }
-                if (jobsDone >= dayCustomerCount()) {
+                if (_day.allJobsDone()) {
                     armStep(TAG_RATING, 1.0f, [this] { showOverallRating(); });
                     ratingArmed = true;
                 }
@@ -411,11 +381,11 @@ void HallForm::finishJob(Ref*) {
         STAGE_LOG_WARN(kTag, "a job finished for a customer who is not in the hall");
     }
     player->reset();
-    if (jobsDone >= dayCustomerCount()) armDayEnd(ratingArmed);
+    if (_day.allJobsDone()) armDayEnd(ratingArmed);
 }
 
 void HallForm::denyJob(Ref*) {
-    ++jobsDone;
+    _day.countDenied();
     Player* player = Player::getInstance();
     RoleArmature* c = player->_currentRole;
     if (c && isCustomer(c)) {
@@ -425,7 +395,7 @@ void HallForm::denyJob(Ref*) {
         c->denyAndGoBack();
     }
     player->reset();
-    if (jobsDone >= dayCustomerCount()) armDayEnd(false);
+    if (_day.allJobsDone()) armDayEnd(false);
 }
 
 void HallForm::armDayEnd(bool ratingAlready) {
@@ -434,7 +404,7 @@ void HallForm::armDayEnd(bool ratingAlready) {
 }
 
 void HallForm::showOverallRating() {
-    _bRatingShown = true;
+    _day.markRatingShown();
     if (OverallRatingForm* rating = OverallRatingForm::create()) {
         rating->setCustomers(customers);
         rating->show();
@@ -443,38 +413,35 @@ void HallForm::showOverallRating() {
 
 void HallForm::showAfterTask() {
     Player* player = Player::getInstance();
-    if (!dayPlan || dayPlan->AfterTask.empty() || !ItemList::getInstance()->choreCanOpen(dayPlan->AfterTask.front())) {
+    const int chore = _day.afterWorkChore();
+    if (chore == 0 || !ItemList::getInstance()->choreCanOpen(chore)) {
         STAGE_LOG_ERROR(kTag, "day plan %d names no chore after work that can open; the day closes now",
-                        dayPlan ? dayPlan->ID : 0);
+                        _day.plan() ? _day.plan()->ID : 0);
         beginClosing();
         return;
     }
     removeTip(kAfterTaskTipTag);
     addTip(_stations[DESK1], 0.65f, kAfterTaskTipTag, 2);
     player->_bAfterTask = true;
-    const int chore = dayPlan->AfterTask.front();
     if (std::find(player->_taskIds.begin(), player->_taskIds.end(), chore) == player->_taskIds.end())
         player->_taskIds.push_back(chore);
 }
 
 void HallForm::beginClosing() {
     Player::getInstance()->_bDayOver = false;
-    dayState = DAY_CLOSING;
+    _day.beginClosing();
     removeTip(kAfterTaskTipTag);
     armStep(TAG_CLOSE_SHOP, 1.0f, [this] { showShopCloseAnimation(); });
 }
 
 void HallForm::showShopCloseAnimation() {
     stopSpawner();
-    if (!_bDayClosed) {
-        SaveManage::getInstance()->addIntSave(SAVE_ID_INT_GAME_DAYS, 1, 1);
-        _bDayClosed = true;
-    }
+    if (_day.closeDay()) SaveManage::getInstance()->addIntSave(SAVE_ID_INT_GAME_DAYS, 1, 1);
     finishOneDay(nullptr);
 }
 
 void HallForm::finishOneDay(Ref*) {
-    dayState = DAY_CLOSING;
+    _day.beginClosing();
     armStep(TAG_NIGHT, 0.5f, [] {
         Scene* night = NightScene::scene();
         if (!night) {
@@ -488,11 +455,11 @@ void HallForm::finishOneDay(Ref*) {
 // ---------------------------------------------------------------- spawner
 
 void HallForm::createHeros(float) {
-    if (dayState == DAY_CHORE) return;
-    dayPlan = ItemList::getInstance()->getDailyTaskByID(std::min(gameDay, kLastPlanRow));
-    if (!dayPlan) dayPlan = ItemList::getInstance()->getDailyTaskByID(1);
+    if (_day.state() == HallDay::CHORE) return;
+    _day.refreshPlan(&HallForm::planOf);
+    const DailyTask* plan = _day.plan();
     const int n = static_cast<int>(customers.size());
-    if (!dayPlan || n >= dayCustomerCount()) {
+    if (!plan || n >= _day.customerCount()) {
         stopSpawner();
         return;
     }
@@ -505,15 +472,15 @@ void HallForm::createHeros(float) {
 
     CustomerSpawner::Draw draw;
     RoleArmature* c = nullptr;
-    if (CustomerSpawner::draw(*dayPlan, listed, [](int id) { return RoleList::getInstance()->getRoleByID(id); },
-                              onOffer, &draw))
+    if (CustomerSpawner::draw(
+            *plan, listed, [](int id) { return RoleList::getInstance()->getRoleByID(id); }, onOffer, &draw))
         c = RoleArmature::create(draw.role, kCustomerScale);
     if (!c || !_gamePanel) {
         // The day goes on with the customers it has.
-        _spawnLimit = n;
+        _day.stopCustomersAt(n);
         stopSpawner();
         STAGE_LOG_ERROR(kTag, "the day ends its customers at %d", n);
-        if (dayState == DAY_OPEN && jobsDone >= dayCustomerCount()) armDayEnd(_bRatingShown);
+        if (_day.state() == HallDay::OPEN && _day.allJobsDone()) armDayEnd(_day.ratingShown());
         return;
     }
     c->demand = draw.demand;
@@ -582,11 +549,12 @@ void HallForm::createUI() {
     static const struct {
         const char* name;
         int z;
-    } kOrders[] = {{"Panel_Floor", 0},      {"Panel_Wall", 1},       {"Img_Carpet", 1},       {"Img_Line", 2},
-                   {"Img_Wall_Part1", 2},   {"Img_Wall_Part2", 2},   {"Img_Wall_Part3", 3},   {"Img_Floor1_Part1", 3},
-                   {"Img_Bell", 3},         {"Img_Floor1_Part2", 3}, {"Img_Floor1_Part4", 3}, {"Img_Floor1_Part5", 3},
-                   {"Img_Floor1_Part3", 4}, {"Img_Floor1_Part6", 4}, {"Img_Floor1_Part7", 4}, {"Img_Cat", 5},
-                   {"Img_Floor3_Part1", 15}, {"Img_Floor3_Part2", 15}, {"Img_Floor3_Part3", 15}, {"Img_Floor3_Part4", 15}};
+    } kOrders[] = {
+        {"Panel_Floor", 0},       {"Panel_Wall", 1},        {"Img_Carpet", 1},        {"Img_Line", 2},
+        {"Img_Wall_Part1", 2},    {"Img_Wall_Part2", 2},    {"Img_Wall_Part3", 3},    {"Img_Floor1_Part1", 3},
+        {"Img_Bell", 3},          {"Img_Floor1_Part2", 3},  {"Img_Floor1_Part4", 3},  {"Img_Floor1_Part5", 3},
+        {"Img_Floor1_Part3", 4},  {"Img_Floor1_Part6", 4},  {"Img_Floor1_Part7", 4},  {"Img_Cat", 5},
+        {"Img_Floor3_Part1", 15}, {"Img_Floor3_Part2", 15}, {"Img_Floor3_Part3", 15}, {"Img_Floor3_Part4", 15}};
     for (const auto& order : kOrders)
         if (Widget* w = seek(_gamePanel, order.name)) w->setLocalZOrder(order.z);
 
@@ -681,7 +649,7 @@ void HallForm::addTip(Widget* station, float heightFactor, int tag, int z) {
     tipNode->setAnimation(0, kTipsAnimation, true);
     const Size& size = station->getContentSize();
     const Vec2 world = tools()->toWorldPoint(station) + Vec2(size.width * 0.5f * station->getScaleX(),
-                                                              heightFactor * size.height * station->getScaleY());
+                                                             heightFactor * size.height * station->getScaleY());
     tipNode->setPosition(_tipsPanel->convertToNodeSpace(world));
     tipNode->setTag(tag);
     _tipsPanel->addChild(tipNode, z);
@@ -755,7 +723,7 @@ void HallForm::onScheduleGuide(float) {
         return;
     }
     // Draws until a waiting customer comes up (one does, so this ends).
-    while (!customers.empty() && !hintShown && jobsDone < dayCustomerCount()) {
+    while (!customers.empty() && !hintShown && !_day.allJobsDone()) {
         const int i = tools()->random(0, static_cast<int>(customers.size()));
         RoleArmature* c = customers[static_cast<size_t>(i)];
         if (!c->waiting) continue;
@@ -767,7 +735,8 @@ void HallForm::onScheduleGuide(float) {
 // ---------------------------------------------------------------- sweeping
 
 void HallForm::showShopCleaningMode() {
-    cleaningKind = (dayPlan && !dayPlan->BeforeMustTasks.empty()) ? dayPlan->BeforeMustTasks.front() : 1;
+    const DailyTask* plan = _day.plan();
+    cleaningKind = (plan && !plan->BeforeMustTasks.empty()) ? plan->BeforeMustTasks.front() : 1;
     if (_sweeping) _sweeping->showShopCleaningMode(cleaningKind);
 }
 

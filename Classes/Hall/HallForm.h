@@ -2,7 +2,8 @@
 // The restaurant hall (window 5): the main form where a working day happens.
 //
 // The day scene creates it once, keeps it all day and shows it again after
-// every other main form. The day runs through four states:
+// every other main form. The day runs through four states (the rules are
+// HallDay's; the hall draws them and drives them):
 //   0 before opening: the floor is swept (FloorSweeping);
 //   1 the before-opening chore is pending (tidy the counter or wash the
 //     window); its good-job popup posts "ENotify_FinishPrepareTask";
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "GUI/LayoutForm.h"
+#include "Hall/HallDay.h"
 #include "stage/base/Ref.h"
 #include "stage/ui/Widget.h"
 
@@ -75,7 +77,7 @@ public:
     static constexpr int kModuleTidy = 3;
     static constexpr int kModuleWindow = 4;
     static constexpr int kAfterTaskTipTag = 1;
-    static constexpr int kLastPlanRow = 18;
+    static constexpr int kLastPlanRow = HallDay::kLastPlanRow;
     // Customers: their scale, their z in the game panel, the spawner's period.
     static constexpr float kCustomerScale = 0.65f;
     static constexpr int kCustomerZOrder = 6;
@@ -96,8 +98,6 @@ public:
     // Timer keys.
     static constexpr const char* kSpawnerKey = "HallForm::createHeros";
     static constexpr const char* kHintKey = "HallForm::onScheduleGuide";
-
-    enum : int { DAY_BEFORE_OPENING = 0, DAY_CHORE = 1, DAY_OPEN = 2, DAY_CLOSING = 3 };
 
     static HallForm* create();
 
@@ -144,20 +144,13 @@ public:
     void hideShopCleaningMode();
     void showCleaningGuide();
 
-    // ---- the day's state (read by tests)
-    int dayState = DAY_BEFORE_OPENING;
-    int jobsDone = 0;
-    bool isBuilt = false;
-    int gameDay = 1;
-    DailyTask* dayPlan = nullptr;         // owned by the registry
+    // ---- the day's rules (HallDay) and what the screen keeps of the day
+    const HallDay& day() const { return _day; }
+    // Tests drive the rules through it as the hall does.
+    HallDay& day() { return _day; }
     std::vector<RoleArmature*> customers;  // spawn order; children of the game panel
-    std::vector<int> pendingChores;        // Module ids
     int cleaningKind = 1;
     bool hintShown = false;
-
-    // Customers the day brings: the plan's count (at most six), fewer when
-    // the spawner had to stop early.
-    int dayCustomerCount() const;
 
     stage::Node* getLayoutRoot() const { return _root; }
     stage::ui::Widget* getGamePanel() const { return _gamePanel; }
@@ -172,8 +165,8 @@ public:
     stage::ui::ActionTimeline* getBellTimeline() const { return _bellTimeline.get(); }
     stage::ui::ActionTimeline* getTvTimeline() const { return _tvTimeline.get(); }
     FloorSweeping* getSweeping() const { return _sweeping.get(); }
-    bool isRatingShown() const { return _bRatingShown; }
-    bool isDayClosed() const { return _bDayClosed; }
+    bool isRatingShown() const { return _day.ratingShown(); }
+    bool isDayClosed() const { return _day.isDayClosed(); }
 
     // The decoration ids refreshDecoration uses for saved values.
     static int wallIdFor(int saved) { return saved >= kDefaultWallId ? saved : kDefaultWallId; }
@@ -209,6 +202,7 @@ private:
     void playThanks(int roleId);
     static UIGuideForm* guide();
     static GameScene* dayScene();
+    static DailyTask* planOf(int id);
     static void showWindow(int id);
 
     stage::ui::Widget* _gamePanel = nullptr;
@@ -222,7 +216,5 @@ private:
     stage::RefPtr<stage::ui::ActionTimeline> _bellTimeline;  // the one last made for the bell
     stage::RefPtr<stage::ui::ActionTimeline> _tvTimeline;
     std::unique_ptr<FloorSweeping> _sweeping;
-    int _spawnLimit = -1;        // set when the spawner stops early
-    bool _bRatingShown = false;
-    bool _bDayClosed = false;    // the day number has grown
+    HallDay _day;
 };

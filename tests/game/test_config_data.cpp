@@ -9,6 +9,8 @@
 
 #include "Data/ConfigDataCenter.h"
 #include "Entity/Resource.h"
+#include "stage/base/AutoreleasePool.h"
+#include "stage/ui/ActionTimeline.h"
 #include "test_config_fixture.h"
 
 namespace {
@@ -183,6 +185,26 @@ TEST_F(GameDataTest, ItemsAndTheirAnimationsAndSounds) {
         }
     }
     EXPECT_NE(items()->getItemByID(0)->TriggerAnimation, 0) << "pieces fly onto the pizza";
+    // The making steps' ingredients: each animation holds every clip the
+    // item widget plays, and its hit clip performs the use ("OnHit") at
+    // least half a second before it ends (the bowl picture fades in then).
+    for (int id : {0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
+        SCOPED_TRACE("item " + std::to_string(id));
+        Item* item = items()->getItemByID(id);
+        ASSERT_NE(item, nullptr);
+        if (item->AniType == 0) continue;
+        stage::RefPtr<stage::ui::ActionTimeline> clips(AniList::getInstance()->getActionTimeByID(item->ArmatureID, false, false));
+        ASSERT_NE(clips, nullptr);
+        for (const char* clip : {"aniStand", "aniTouch", "aniDraging", "aniRelease", "aniTrigger", "aniHit", "aniTriggerStand"})
+            EXPECT_TRUE(clips->IsAnimationInfoExists(clip)) << clip;
+        const stage::ui::AnimationInfo hit = clips->getAnimationInfo("aniHit");
+        int onHit = -1;
+        for (const stage::ui::TimelineEvent& e : clips->getData().events)
+            if (e.name == "OnHit" && e.frame >= hit.startIndex && e.frame < hit.endIndex) onHit = e.frame;
+        ASSERT_GE(onHit, 0) << "no \"OnHit\" inside \"aniHit\"";
+        EXPECT_GE((hit.endIndex - onHit) / clips->getFrameRate(), 0.5);
+    }
+    stage::AutoreleasePool::instance().drain();
 }
 
 TEST_F(GameDataTest, BoxOptionsDecorationsAndTools) {
@@ -213,6 +235,7 @@ TEST_F(GameDataTest, BoxOptionsDecorationsAndTools) {
     EXPECT_EQ(items()->getBoundingBoxById(81)->IsLock, 0);
     EXPECT_EQ(items()->getBoundingBoxById(101)->IsLock, 0);
     EXPECT_EQ(items()->getBoundingBoxById(150)->IsLock, 0) << "the whisk must be free so stirring can be done";
+    ASSERT_NE(items()->getBoundingBoxById(151), nullptr) << "the mixer";
     for (int t = 1; t <= 4; ++t) EXPECT_EQ(items()->getBoundingBoxByType(t).front()->IsLock, 0) << "type " << t;
 }
 

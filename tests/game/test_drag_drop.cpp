@@ -34,12 +34,8 @@ protected:
         piece->setTouchEnabled(true);
         piece->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
             switch (type) {
-                case Widget::TouchEventType::BEGAN:
-                    drag.pickUp(piece);
-                    break;
-                case Widget::TouchEventType::MOVED:
-                    drag.follow(piece);
-                    break;
+                case Widget::TouchEventType::BEGAN: drag.pickUp(piece); break;
+                case Widget::TouchEventType::MOVED: drag.follow(piece); break;
                 case Widget::TouchEventType::ENDED:
                 case Widget::TouchEventType::CANCELED:
                     drag.glideHome(form, piece);

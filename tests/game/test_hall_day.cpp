@@ -45,12 +45,12 @@ TEST_F(HallDayTest, ADayPlaysThePlanOfTheSavedDay) {
     for (const Case& k : cases) {
         saveDay(k.saved);
         startDay();
-        ASSERT_TRUE(hall->dayPlan);
-        EXPECT_EQ(hall->dayPlan->ID, k.plan) << "saved " << k.saved;
-        EXPECT_EQ(hall->gameDay, k.day);
-        EXPECT_TRUE(hall->isBuilt);
-        EXPECT_EQ(hall->dayState, HallForm::DAY_BEFORE_OPENING);
-        EXPECT_EQ(hall->jobsDone, 0);
+        ASSERT_TRUE(hall->day().plan());
+        EXPECT_EQ(hall->day().plan()->ID, k.plan) << "saved " << k.saved;
+        EXPECT_EQ(hall->day().day(), k.day);
+        EXPECT_TRUE(hall->day().isStarted());
+        EXPECT_EQ(hall->day().state(), HallDay::BEFORE_OPENING);
+        EXPECT_EQ(hall->day().jobsDone(), 0);
         EXPECT_TRUE(hall->customers.empty());
         ASSERT_TRUE(hall->getSweeping());
         EXPECT_TRUE(hall->getSweeping()->isSweeping());
@@ -67,8 +67,8 @@ TEST_F(HallDayTest, TheChoreBeforeOpeningIsDrawnFromThePlanAndMarkedAtItsStation
         startDay();
         player()->_taskIds = {77};
         hall->showDailyWorkBeforeShopOpened();
-        EXPECT_EQ(hall->dayState, HallForm::DAY_CHORE);
-        EXPECT_EQ(hall->pendingChores, std::vector<int>{k.chore});
+        EXPECT_EQ(hall->day().state(), HallDay::CHORE);
+        EXPECT_EQ(hall->day().pendingChores(), std::vector<int>{k.chore});
         EXPECT_EQ(player()->_taskIds, (std::vector<int>{77, k.chore}));
         Node* tip = tipTagged(k.chore);
         ASSERT_TRUE(tip);
@@ -97,7 +97,7 @@ TEST_F(HallDayTest, StationsFollowTheDaysState) {
     EXPECT_EQ(tapAndSee("Panel_Show"), WINDOW_ID_HALL);  // sweeping
     EXPECT_EQ(tapAndSee("Panel_Waiter"), WINDOW_ID_AVATAR);
     sweepFloor();  // plan 1: tidy the counter
-    ASSERT_EQ(hall->dayState, HallForm::DAY_CHORE);
+    ASSERT_EQ(hall->day().state(), HallDay::CHORE);
     EXPECT_EQ(tapAndSee("Panel_Window"), WINDOW_ID_HALL);
     EXPECT_EQ(tapAndSee("Panel_Desk1"), WINDOW_ID_HALL);
     EXPECT_EQ(tapAndSee("Panel_Show"), WINDOW_ID_CLEAN_UP_DESK);
@@ -109,7 +109,7 @@ TEST_F(HallDayTest, StationsFollowTheDaysState) {
     player()->_bDayOver = true;
     day->showWinForm(WINDOW_ID_HALL);
     frames(1);
-    ASSERT_EQ(hall->dayState, HallForm::DAY_CLOSING);
+    ASSERT_EQ(hall->day().state(), HallDay::CLOSING);
     EXPECT_EQ(tapAndSee("Panel_Show"), WINDOW_ID_HALL);
 }
 
@@ -135,8 +135,8 @@ TEST_F(HallDayTest, OpeningTheShopBringsTheDaysCustomersEveryThreeSeconds) {
     startDay();
     sweepFloor();
     stage::NotificationCenter::getInstance()->postNotification(notify::kFinishPrepareTask);
-    EXPECT_EQ(hall->dayState, HallForm::DAY_OPEN);
-    EXPECT_TRUE(hall->pendingChores.empty());
+    EXPECT_EQ(hall->day().state(), HallDay::OPEN);
+    EXPECT_TRUE(hall->day().pendingChores().empty());
     EXPECT_EQ(hall->getTipsPanel()->getChildrenCount(), 0u);
     for (const char* name : {"Panel_Waiter", "Panel_Tv", "Panel_Show", "Panel_Window", "Panel_Desk1", "Panel_Desk2"})
         EXPECT_FALSE(hall->getStation(name)->isTouchEnabled()) << name;
@@ -240,7 +240,7 @@ TEST_F(HallDayTest, AFinishedJobCountsAwardsTheCardAndSendsTheCustomerHome) {
     player()->_medalCardId = 4;
     player()->_fermentResult = 2;
     stage::NotificationCenter::getInstance()->postNotification(notify::kFinishJob);
-    EXPECT_EQ(hall->jobsDone, 1);
+    EXPECT_EQ(hall->day().jobsDone(), 1);
     EXPECT_TRUE(Permission::getInstance()->getItemPermission(card->Key));
     auto* popup = dynamic_cast<UnlockSuccessForm*>(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_SUCCESS));
     ASSERT_TRUE(popup);
@@ -291,7 +291,7 @@ TEST_F(HallDayTest, ARefusedCustomerCountsButItsCardIsNotAwarded) {
     player()->_currentRole = c;
     player()->_medalCardId = 4;
     stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
-    EXPECT_EQ(hall->jobsDone, 1);
+    EXPECT_EQ(hall->day().jobsDone(), 1);
     EXPECT_FALSE(Permission::getInstance()->getItemPermission(card->Key));
     EXPECT_FALSE(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_SUCCESS));
     EXPECT_EQ(player()->_medalCardId, 0);
@@ -305,10 +305,10 @@ TEST_F(HallDayTest, AFinishedJobOutsideOpeningHoursChangesNothingButARefusalCoun
     startDay();
     player()->_fermentResult = 2;
     stage::NotificationCenter::getInstance()->postNotification(notify::kFinishJob);
-    EXPECT_EQ(hall->jobsDone, 0);
+    EXPECT_EQ(hall->day().jobsDone(), 0);
     EXPECT_EQ(player()->_fermentResult, 2);
     stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
-    EXPECT_EQ(hall->jobsDone, 1);
+    EXPECT_EQ(hall->day().jobsDone(), 1);
     EXPECT_EQ(player()->_fermentResult, 0);
 }
 
@@ -321,7 +321,7 @@ TEST_F(HallDayTest, TheLastJobBringsTheRatingThenTheAfterWorkChore) {
         player()->_currentRole = c;
         stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     }
-    EXPECT_EQ(hall->jobsDone, 2);
+    EXPECT_EQ(hall->day().jobsDone(), 2);
     advance(0.95);
     EXPECT_FALSE(UIManager::getInstance()->findForm(WINDOW_ID_OVERALL_RATING));
     advance(0.1);
@@ -374,7 +374,7 @@ TEST_F(HallDayTest, TheDayEndsWithTheNightAndTheNextDayNumber) {
     ASSERT_TRUE(tip);
     day->showWinForm(WINDOW_ID_HALL);
     frames(1);
-    EXPECT_EQ(hall->dayState, HallForm::DAY_CLOSING);
+    EXPECT_EQ(hall->day().state(), HallDay::CLOSING);
     EXPECT_FALSE(player()->_bDayOver);
     EXPECT_FALSE(tipTagged(HallForm::kAfterTaskTipTag));
     advance(0.95);
@@ -396,7 +396,7 @@ TEST_F(HallDayTest, LeavingBeforeTheClosingReplaysTheSameDay) {
     openShop();
     advance(2.0);
     startDay();
-    EXPECT_EQ(hall->gameDay, 4);
+    EXPECT_EQ(hall->day().day(), 4);
     EXPECT_EQ(savedDay(), 4);
 }
 

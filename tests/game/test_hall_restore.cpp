@@ -9,8 +9,8 @@
 #include "Entity/DailyTask.h"
 #include "Entity/ItemList.h"
 #include "GUI/UIManager.h"
-#include "MiniGame/MiniGTools.h"
 #include "Hall/NightScene.h"
+#include "MiniGame/MiniGTools.h"
 #include "Utils/Notifications.h"
 #include "stage/ui/ActionTimeline.h"
 #include "test_hall_support.h"
@@ -86,7 +86,7 @@ TEST_F(HallRestoreTest, AWaiterTapDuringTheClosingStillLeadsToTheNight) {
     player()->_bDayOver = true;
     day->showWinForm(WINDOW_ID_HALL);
     frames(1);
-    ASSERT_EQ(hall->dayState, HallForm::DAY_CLOSING);
+    ASSERT_EQ(hall->day().state(), HallDay::CLOSING);
     // The waiter answers in every state: its screen replaces the hall after
     // the day number grew and before the night call.
     advance(0.2);
@@ -287,11 +287,11 @@ TEST_F(HallRestoreTest, APlanWithoutChoresStillOpensAndClosesTheShop) {
     plan->BeforeRandomTask.clear();
     plan->AfterTask.clear();
     sweepFloor();
-    EXPECT_EQ(hall->dayState, HallForm::DAY_OPEN);
+    EXPECT_EQ(hall->day().state(), HallDay::OPEN);
     advance(5.0);
     refuseEveryone();
     advance(2.1);
-    EXPECT_EQ(hall->dayState, HallForm::DAY_CLOSING);
+    EXPECT_EQ(hall->day().state(), HallDay::CLOSING);
     advance(1.0);
     EXPECT_EQ(savedDay(), 2);
 }
@@ -303,7 +303,7 @@ TEST_F(HallRestoreTest, AnImpossiblePlanEndsTheDayWithTheCustomersItCouldBring) 
     openShop();
     advance(5.0);
     EXPECT_EQ(hall->customers.size(), 1u);
-    EXPECT_EQ(hall->dayCustomerCount(), 1);
+    EXPECT_EQ(hall->day().customerCount(), 1);
     refuseEveryone();
     advance(2.1);
     EXPECT_TRUE(player()->_bAfterTask);

@@ -8,8 +8,8 @@
 #include "GUI/UIGuideForm.h"
 #include "GUI/UIManager.h"
 #include "Hall/AvatarRender.h"
-#include "Hall/RepeatSprite.h"
 #include "Hall/MetrialListForm.h"
+#include "Hall/RepeatSprite.h"
 #include "Utils/Notifications.h"
 #include "stage/render/Texture2D.h"
 #include "stage/ui/ActionTimeline.h"
@@ -39,8 +39,8 @@ TEST_F(HallScreenTest, TheLayoutHoldsEveryWidgetTheHallLooksUp) {
     ui::LayoutReader::resetMissedLookups();
     startDay();
     EXPECT_EQ(ui::LayoutReader::missedLookups(HallForm::kLayoutFile), 0);
-    for (const char* name : {"Panel_Bar", "Panel_Waiter", "Panel_Tv", "Panel_Show", "Panel_Window", "Panel_Desk1",
-                             "Panel_Desk2"})
+    for (const char* name :
+         {"Panel_Bar", "Panel_Waiter", "Panel_Tv", "Panel_Show", "Panel_Window", "Panel_Desk1", "Panel_Desk2"})
         EXPECT_TRUE(hall->getStation(name)) << name;
     EXPECT_TRUE(hall->getSweeping()->isSetUp());
     EXPECT_EQ(hall->getTipsPanel()->getLocalZOrder(), 17);
@@ -51,10 +51,10 @@ TEST_F(HallScreenTest, TheGamePanelDrawsInItsOrder) {
     const struct {
         const char* name;
         int z;
-    } orders[] = {{"Panel_Floor", 0},      {"Panel_Wall", 1},        {"Img_Carpet", 1},       {"Img_Line", 2},
-                  {"Img_Wall_Part3", 3},   {"Img_Bell", 3},          {"Img_Floor1_Part4", 3}, {"Img_Floor1_Part3", 4},
-                  {"Img_Cat", 5},          {"Img_Floor3_Part1", 15}, {"Img_Wall_Part1_Sd", -1},
-                  {"Img_Floor3_Part4_Sd2", -1}};
+    } orders[] = {{"Panel_Floor", 0},       {"Panel_Wall", 1},         {"Img_Carpet", 1},
+                  {"Img_Line", 2},          {"Img_Wall_Part3", 3},     {"Img_Bell", 3},
+                  {"Img_Floor1_Part4", 3},  {"Img_Floor1_Part3", 4},   {"Img_Cat", 5},
+                  {"Img_Floor3_Part1", 15}, {"Img_Wall_Part1_Sd", -1}, {"Img_Floor3_Part4_Sd2", -1}};
     for (const auto& o : orders) {
         Node* node = named(o.name);
         ASSERT_TRUE(node) << o.name;
@@ -169,7 +169,8 @@ TEST_F(HallScreenTest, NoHintOnceTheDaysJobsAreDone) {
     startDay();
     RoleArmature* c = firstCustomerWaiting();
     ASSERT_TRUE(c);
-    hall->jobsDone = 2;
+    hall->day().countDenied();  // both of the day's jobs done
+    hall->day().countDenied();
     hall->hintShown = false;
     hall->showGuide(nullptr);
     advance(2.1);
@@ -212,10 +213,10 @@ TEST_F(HallScreenTest, AnUnreadableLayoutLeavesAnEmptyHallThatKeepsGoing) {
     EXPECT_GE(log.count(LogLevel::Error, "UI_Hall"), 1u);
     // The sweeping cannot run, so the chore comes at once and the shop opens.
     advance(1.1);
-    EXPECT_EQ(hall->dayState, HallForm::DAY_CHORE);
+    EXPECT_EQ(hall->day().state(), HallDay::CHORE);
     NotificationCenter::getInstance()->postNotification(notify::kFinishPrepareTask);
     advance(5.0);
-    EXPECT_EQ(hall->dayState, HallForm::DAY_OPEN);
+    EXPECT_EQ(hall->day().state(), HallDay::OPEN);
     EXPECT_TRUE(hall->customers.empty());
     NotificationCenter::getInstance()->postNotification(notify::kOpenDoor);
     hall->refreshDecoration(nullptr);

@@ -323,6 +323,19 @@ TEST_F(ItemTest, HeldSoundLoopsWhileHeldAndStopsAtRelease) {
     EXPECT_TRUE(SoundManage::getInstance()->isRememberedLoop());
     up(centreOf(image));
     EXPECT_EQ(SoundManage::getInstance()->getRememberedHandle(), 0u);
+
+    // A held-sound row with one sound id: no sound, and the item still works.
+    freshImage();
+    audio()->clearCalls();
+    ItemWidget* quiet = build(14);
+    ASSERT_NE(quiet, nullptr);
+    down(centreOf(image));
+    move(Vec2(200, 450));
+    up(Vec2(200, 450));
+    EXPECT_EQ(effectCount(57), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"touch", "release"}));
+    advance(1.0);
+    EXPECT_EQ(image->getPosition(), Vec2(200, 300));
 }
 
 TEST_F(ItemTest, APictureItemWithoutPicturesShowsACopyOfItsLayoutImage) {

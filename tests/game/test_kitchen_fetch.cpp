@@ -8,6 +8,7 @@
 #include "GUI/SellTipForm.h"
 #include "GUI/UnlockItemForm.h"
 #include "GUI/UnlockTipForm.h"
+#include "Hall/MetrialListForm.h"
 #include "Kitchen/GetMetrialForm.h"
 #include "Utils/Notifications.h"
 #include "stage/ui/ImageView.h"
@@ -242,6 +243,38 @@ TEST_F(FetchTest, RecipesTheStepCannotUseAreLoggedAndStillEnd) {
         EXPECT_EQ(log.count(LogLevel::Error, "no customer"), 1u);
         advance(2.5);  // the hint has no shelf item to point at
     }
+}
+
+TEST_F(FetchTest, TheCookListShowsTheOrderCardInItsKitchenMode) {
+    ASSERT_NE(open(1), nullptr);
+    tap(widget(form->getRoot(), "Img_CookList"));
+    advance(0.5);
+    auto* card = popup<MetrialListForm>(WINDOW_ID_METRIAL_LIST);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->_bFromMaterial);
+    EXPECT_FALSE(card->_bFromHall);
+    EXPECT_EQ(played(GetMetrialForm::kTakeSound), 1);
+}
+
+TEST_F(FetchTest, TheBackKeyAsksAndYesLeavesForTheHallWithTheCustomerWaiting) {
+    ASSERT_NE(open(1), nullptr);
+    take(1);
+    back();
+    advance(0.3);
+    auto* box = popup<AlertDialog>(WINDOW_ID_ALERT_DIALOG);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getMsgID(), 13);
+    tap(widget(box->getRoot(), "Btn_No"));
+    advance(0.5);
+    EXPECT_EQ(day->getCurrentForm(), WINDOW_ID_GET_METRIAL);
+    back();
+    advance(0.3);
+    box = popup<AlertDialog>(WINDOW_ID_ALERT_DIALOG);
+    ASSERT_NE(box, nullptr);
+    tap(widget(box->getRoot(), "Btn_Yes"));
+    advance(0.5);
+    EXPECT_EQ(day->getCurrentForm(), WINDOW_ID_HALL);
+    EXPECT_EQ(Player::getInstance()->_currentRole, customer.get());  // still being served
 }
 
 }  // namespace

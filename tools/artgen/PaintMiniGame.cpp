@@ -220,9 +220,9 @@ void room(Canvas& c) {
     fillVertical(cr, Rgb::hex(0xc98e55), Rgb::hex(0x8d5a2b), h * 0.62, h);
     for (double y = h * 0.66; y < h; y += h * 0.08) line(cr, 0, y, w, y, Rgb::hex(0x6d4c41), 2, 0.4);
     // A window with the moon.
-    roundRect(cr, w * 0.4, h * 0.1, w * 0.2, h * 0.3, 10);
+    roundRect(cr, w * 0.4, h * 0.2, w * 0.2, h * 0.26, 10);
     outlined(cr, Rgb::hex(0x283593), 6);
-    circle(cr, w * 0.54, h * 0.18, h * 0.04);
+    circle(cr, w * 0.54, h * 0.27, h * 0.04);
     fill(cr, Rgb::hex(0xfff59d));
 }
 

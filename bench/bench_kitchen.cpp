@@ -1,0 +1,130 @@
+// Cost of one frame (update plus a 960 x 640 render) of the day scene: the
+// hall with its customers waiting, for comparison, and the kitchen's making
+// steps at their busiest.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Entity/Player.h"
+#include "Entity/RoleList.h"
+#include "GUI/Item/ItemWidget.h"
+#include "GameLayout.h"
+#include "Hall/GameScene.h"
+#include "Kitchen/AddBaseMetrialForm.h"
+#include "Role/RoleArmature.h"
+#include "Utils/Notifications.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/NotificationCenter.h"
+#include "stage/render/Image.h"
+#include "stage/scene/Director.h"
+#include "stage/scene/SceneRenderer.h"
+#include "stage/storage/FileUtils.h"
+#include "stage/storage/KeyValueStore.h"
+#include "stage/ui/ActionTimeline.h"
+#include "stage/ui/ImageView.h"
+
+using namespace stage;
+
+namespace {
+
+// A fresh day scene over the real resources, saved values in a folder of its own.
+GameScene* startDay() {
+    static const std::string data = [] {
+        std::filesystem::path p = std::filesystem::temp_directory_path() / ("pizzeria-bench-kitchen-" +
+                                                                          std::to_string(::getpid()));
+        std::filesystem::remove_all(p);
+        std::filesystem::create_directories(p);
+        return p.string() + "/";
+    }();
+    Director* director = Director::getInstance();
+    director->reset();
+    director->setOpenGLView(nullptr);
+    director->setAnimationInterval(1.0f / 60.0f);
+    KeyValueStore::destroyInstance();
+    FileUtils::getInstance()->setWritablePath(data);
+    FileUtils::getInstance()->setSearchPaths({std::string(PIZZERIA_SOURCE_DIR) + "/res"});
+    GAME_DEFAULT_W = 960;
+    GAME_DEFAULT_H = 640;
+    GAME_SCALE_X = GAME_SCALE_Y = 1;
+    GAME_DESTINY_X = GAME_DESTINY_Y = 1;
+    std::srand(1);
+    GameScene* day = GameScene::create();
+    director->runWithScene(day);
+    director->advanceFrames(1);
+    return day;
+}
+
+void renderFrame(Image& frame, Scene* scene) {
+    SceneRenderer::renderNodeTree(frame, scene, Rect(0, 0, 960, 640));
+    benchmark::DoNotOptimize(frame.getData());
+}
+
+Vec2 centreOf(const Node* node) {
+    const Rect box = node->getWorldBoundingBox();
+    return Vec2(box.getMidX(), box.getMidY());
+}
+
+// The shop open and its customers walked in and waiting.
+void BM_FrameHallCustomersWaiting(benchmark::State& state) {
+    RefPtr<GameScene> day(startDay());
+    Director* director = Director::getInstance();
+    NotificationCenter::getInstance()->postNotification(notify::kFinishPrepareTask);
+    director->advance(15);
+    RefPtr<Image> frame = RefPtr<Image>::adopt(new Image());
+    frame->initWithSize(960, 640);
+    for (auto _ : state) {
+        director->mainLoop();
+        renderFrame(*frame, day.get());
+    }
+    day = nullptr;
+    director->reset();
+}
+BENCHMARK(BM_FrameHallCustomersWaiting)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// Pouring the flour: the bag tipped over the bowl, its stream of particles
+// falling, the tap hint and the bar (the stream lasts 1.5 s: 60 frames).
+void BM_FramePouringFlourStream(benchmark::State& state) {
+    RefPtr<GameScene> day(startDay());
+    Director* director = Director::getInstance();
+    RefPtr<RoleArmature> customer(RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f));
+    customer->model = 1;
+    Player::getInstance()->_currentRole = customer.get();
+    day->showWinForm(WINDOW_ID_ADD_BASE_METRIAL);
+    director->advance(GameScene::kLoadingSeconds + AddBaseMetrialForm::kFirstItemDelay + 0.5);
+    auto* form = dynamic_cast<AddBaseMetrialForm*>(day->getCurrentNode());
+    ItemWidget* flour = form ? form->getCurrentItem() : nullptr;
+    if (!flour) {
+        state.SkipWithError("the pouring step did not start");
+        return;
+    }
+    EventDispatcher* input = director->getEventDispatcher();
+    const Vec2 home = centreOf(flour->getLayoutImage());
+    const Vec2 bowl = flour->getTargetWidget()->getParent()->convertToWorldSpace(flour->getTargetWidget()->getPosition());
+    input->queueTouch(TouchPhase::Began, 1, home);
+    director->advanceFrames(1);
+    input->queueTouch(TouchPhase::Moved, 1, bowl);
+    director->advanceFrames(1);
+    director->advance(0.8);  // onto the bowl and its clip
+    const Vec2 tap = centreOf(flour->getLayoutImage());
+    input->queueTouch(TouchPhase::Began, 1, tap);
+    director->advanceFrames(1);
+    input->queueTouch(TouchPhase::Ended, 1, tap);
+    director->advanceFrames(1);
+    director->advance(0.2 + 0.25 + 0.15);  // the tap, "OnHit", the stream's start
+    RefPtr<Image> frame = RefPtr<Image>::adopt(new Image());
+    frame->initWithSize(960, 640);
+    for (auto _ : state) {
+        director->mainLoop();
+        renderFrame(*frame, day.get());
+    }
+    day = nullptr;
+    Player::getInstance()->reset();
+    director->reset();
+}
+BENCHMARK(BM_FramePouringFlourStream)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,120 @@
+// Screenshots of fetching and pouring when PIZZERIA_SHOTS names a folder: as
+// each opens, in its middle and at its end, at 960 x 640, 1136 x 640 and
+// 1024 x 768 (a 960 x 720 design).
+#include <cstdlib>
+#include <functional>
+
+#include "GameLayout.h"
+#include "GUI/Item/ItemWidget.h"
+#include "Kitchen/AddBaseMetrialForm.h"
+#include "Kitchen/GetMetrialForm.h"
+#include "hosts/desktop/Screenshot.h"
+#include "stage/app/GLView.h"
+#include "stage/ui/ActionTimeline.h"
+#include "stage/ui/ImageView.h"
+#include "test_kitchen_steps_support.h"
+
+using namespace stage;
+using stage::ui::Widget;
+
+namespace {
+
+struct Window {
+    const char* name;
+    int w, h;      // frame
+    float dw, dh;  // design
+};
+constexpr Window kWindows[] = {{"960", 960, 640, 960, 640}, {"1136", 1136, 640, 1136, 640}, {"1024", 1024, 768, 960, 720}};
+
+class FetchShots : public steps_test::StepTest {
+protected:
+    void SetUp() override {
+        StepTest::SetUp();
+        const char* dir = std::getenv("PIZZERIA_SHOTS");
+        if (!dir) GTEST_SKIP() << "set PIZZERIA_SHOTS to a folder to write the pictures";
+        folder = std::string(dir) + "/";
+    }
+    void useWindow(const Window& w) {
+        GLView* view = GLView::create("shots", Size(static_cast<float>(w.w), static_cast<float>(w.h)));
+        view->setDesignResolutionSize(w.dw, w.dh, ResolutionPolicy::SHOW_ALL);
+        director->setOpenGLView(view);
+        GAME_DEFAULT_W = w.dw;
+        GAME_DEFAULT_H = w.dh;
+        GAME_SCALE_X = w.dw / 960.0f;
+        GAME_SCALE_Y = w.dh / 640.0f;
+    }
+    template <class T>
+    void shoot(const char* name, int id, std::function<void(T*)> middle, std::function<void(T*)> end) {
+        for (const Window& w : kWindows) {
+            useWindow(w);
+            T* form = openStep<T>(id, 2);
+            ASSERT_NE(form, nullptr) << name;
+            advance(1.6);
+            const std::string base = folder + name + "_" + w.name;
+            EXPECT_TRUE(desktop::writeScreenshot(base + "_open.png", w.w, w.h));
+            middle(form);
+            EXPECT_TRUE(desktop::writeScreenshot(base + "_middle.png", w.w, w.h));
+            end(form);
+            advance(0.4);
+            EXPECT_TRUE(desktop::writeScreenshot(base + "_end.png", w.w, w.h));
+            director->reset();
+            scene = Scene::create();
+            director->runWithScene(scene);
+        }
+    }
+    void takeEach(GetMetrialForm* form, std::initializer_list<int> ids) {
+        for (int id : ids)
+            for (Widget* item : form->getShelfItems())
+                if (item->getUserInt() == id) {
+                    tap(GetMetrialForm::iconOf(item));
+                    advance(0.6);
+                    break;
+                }
+    }
+    void pour(AddBaseMetrialForm* form) {
+        ItemWidget* item = form->getCurrentItem();
+        if (!item) return;
+        Widget* image = item->getLayoutImage();
+        down(centreOf(image));
+        move(world(item->getTargetWidget()));
+        advance(1.0);
+        tapAt(centreOf(image));
+        advance(2.4);
+    }
+
+    std::string folder;
+};
+
+TEST_F(FetchShots, FetchTheIngredients) {
+    shoot<GetMetrialForm>(
+        "fetch", WINDOW_ID_GET_METRIAL,
+        [this](GetMetrialForm* f) { takeEach(f, {2}); },
+        [this](GetMetrialForm* f) {
+            takeEach(f, {1});
+            advance(2.5);
+            takeEach(f, {10, 10});
+            advance(2.5);
+            takeEach(f, {20});
+        });
+}
+
+TEST_F(FetchShots, PourTheBase) {
+    shoot<AddBaseMetrialForm>(
+        "pour", WINDOW_ID_ADD_BASE_METRIAL,
+        [this](AddBaseMetrialForm* f) {
+            for (int i = 0; i < 4; ++i) pour(f);
+            // The fifth on the bowl, pouring.
+            ItemWidget* item = f->getCurrentItem();
+            down(centreOf(item->getLayoutImage()));
+            move(world(item->getTargetWidget()));
+            advance(1.0);
+            tapAt(centreOf(item->getLayoutImage()));
+            advance(0.9);
+        },
+        [this](AddBaseMetrialForm* f) {
+            advance(1.5);
+            for (int i = 0; i < 4; ++i) pour(f);
+        });
+}
+
+}  // namespace
