@@ -43,5 +43,5 @@ void resetGameState() {
     // The order in progress, the level progress included.
     Player* player = Player::getInstance();
     player->reset();
-    player->_levelPercent = 0;
+    player->setLevelPercent(0);
 }

@@ -1,25 +1,55 @@
-// Cost of one frame: actions over 10,000 nodes, and each mini-game at its
-// busiest (update plus a 960 x 640 render).
+// Cost of one frame.
+//
+// The screens: the hall of a working day (customers waiting, the bar, a
+// particle burst) at two window sizes; every screen's busiest frame gets a
+// row here, measured like the hall's. Each hall row reports, per frame, the
+// update and the draw separately (update_ms, draw_ms, frame_ms), and, timed
+// in the same run, one full-window paint (paint_ms), the copy limit of the
+// hall's four full-window layers (limit_ms = 4 x paint_ms) and the frame's
+// ratio to it (ratio). Compare a screen with the "hall/6 customers" row of
+// the same size.
+//
+// The actions: one frame of actions with 10,000 nodes each running one.
+// The mini-games at their busiest (update plus a 960 x 640 render).
 #include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
+#include "Entity/RoleList.h"
+#include "GameMain.h"
+#include "Hall/GameScene.h"
+#include "Hall/HallForm.h"
 #include "MiniGame/Box.h"
 #include "MiniGame/MiniFindCatScene.h"
 #include "MiniGame/MiniFishingScene.h"
 #include "MiniGame/MiniGTools.h"
 #include "MiniGame/MiniHitMouseScene.h"
+#include "Role/RoleArmature.h"
+#include "Utils/Notifications.h"
+#include "stage/actions/Actions.h"
+#include "stage/anim/ParticleSystem.h"
+#include "stage/app/GLView.h"
+#include "stage/base/AutoreleasePool.h"
+#include "stage/base/Clock.h"
+#include "stage/base/Log.h"
+#include "stage/base/Ref.h"
+#include "stage/input/NotificationCenter.h"
 #include "stage/render/Image.h"
 #include "stage/scene/Director.h"
+#include "stage/scene/Node.h"
 #include "stage/scene/Scene.h"
 #include "stage/scene/SceneRenderer.h"
 #include "stage/storage/FileUtils.h"
-#include "stage/actions/Actions.h"
-#include "stage/base/AutoreleasePool.h"
-#include "stage/base/Ref.h"
-#include "stage/scene/Node.h"
+#include "stage/storage/KeyValueStore.h"
 
 using namespace stage;
 
@@ -99,6 +129,175 @@ void BM_FrameShortLivedActions(benchmark::State& state) {
     manager.removeAllActions();
 }
 BENCHMARK(BM_FrameShortLivedActions)->Arg(10000);
+
+// ---------------------------------------------------------------- the game
+
+// The game started as the desktop host starts it, in a window of w x h
+// pixels, on the virtual clock, with a fresh save folder; its loading
+// screen is running.
+void startGame(int w, int h) {
+    static const std::string data = [] {
+        std::string dir = std::filesystem::temp_directory_path() / ("pizzeria-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        return dir;
+    }();
+    setLogLevel(LogLevel::Error);  // the missing sheets and sounds are known: keep the rows readable
+    Director* director = Director::getInstance();
+    director->reset();
+    KeyValueStore::destroyInstance();
+    FileUtils::destroyInstance();
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(data + "/");
+    files->setDefaultResourceRoot(PIZZERIA_SOURCE_DIR);
+    files->addSearchPath(std::string(PIZZERIA_SOURCE_DIR) + "/res", false);
+    Clock::pinEpoch(1'700'000'000.0);
+    director->setOpenGLView(GLView::create("bench", Size(static_cast<float>(w), static_cast<float>(h))));
+    director->setDrawEnabled(false);
+    gameNativeStart();
+    AppDelegate* app = gameApplication();
+    app->setSeedOverride(7u);
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    director->advanceFrames(1);
+}
+
+// A frame-sized surface and the times of one screen's frames.
+class FrameTimer {
+public:
+    FrameTimer(int w, int h) : w_(w), h_(h), frame_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+    ~FrameTimer() { cairo_surface_destroy(frame_); }
+    FrameTimer(const FrameTimer&) = delete;
+    FrameTimer& operator=(const FrameTimer&) = delete;
+
+    // One frame: the update (before, then the director's frame) and the draw,
+    // each timed; the benchmark's time is their sum (state null: warming up).
+    void frame(benchmark::State* state, const std::function<void()>& before) {
+        Director* director = Director::getInstance();
+        const auto t0 = Clock::now();
+        if (before) before();
+        director->mainLoop();
+        const auto t1 = Clock::now();
+        SceneRenderer::renderScene(frame_, director->getRunningScene(), director->getOpenGLView());
+        const auto t2 = Clock::now();
+        update_ += seconds(t1 - t0);
+        draw_ += seconds(t2 - t1);
+        if (state) state->SetIterationTime(seconds(t2 - t0));
+        ++frames_;
+    }
+
+    void restart() {
+        update_ = draw_ = 0;
+        frames_ = 0;
+    }
+
+    // The counters of the row, the full-window paint timed now.
+    void report(benchmark::State& state) const {
+        const double paint = paintSeconds() * 1e3;
+        const double update = frames_ ? update_ / frames_ * 1e3 : 0, draw = frames_ ? draw_ / frames_ * 1e3 : 0;
+        state.counters["update_ms"] = update;
+        state.counters["draw_ms"] = draw;
+        state.counters["frame_ms"] = update + draw;
+        state.counters["paint_ms"] = paint;
+        state.counters["limit_ms"] = 4 * paint;
+        state.counters["ratio"] = paint > 0 ? (update + draw) / (4 * paint) : 0;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+    // One full-window picture with soft alpha painted over the frame: the
+    // least any layer covering the window costs. The best of a few hundred.
+    double paintSeconds() const {
+        cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w_, h_);
+        cairo_t* cr = cairo_create(layer);
+        cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, w_, h_);
+        cairo_pattern_add_color_stop_rgba(ramp, 0, 0.9, 0.7, 0.5, 1.0);
+        cairo_pattern_add_color_stop_rgba(ramp, 1, 0.2, 0.4, 0.8, 0.5);
+        cairo_set_source(cr, ramp);
+        cairo_paint(cr);
+        cairo_pattern_destroy(ramp);
+        cairo_destroy(cr);
+        cr = cairo_create(frame_);
+        double best = 1e9;
+        for (int i = 0; i < 200; ++i) {
+            const auto t0 = Clock::now();
+            cairo_set_source_surface(cr, layer, 0, 0);
+            cairo_paint(cr);
+            cairo_surface_flush(frame_);
+            best = std::min(best, seconds(Clock::now() - t0));
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(layer);
+        return best;
+    }
+
+    int w_, h_;
+    cairo_surface_t* frame_;
+    double update_ = 0, draw_ = 0;
+    long frames_ = 0;
+};
+
+// ---------------------------------------------------------------- the hall
+
+// The day scene with its shop open and `customers` customers waiting at
+// the ends of the hall's six walking paths (more than six stand beside the
+// first ones), and the star burst of a finished chore over the hall.
+struct HallScene {
+    GameScene* day = nullptr;
+    HallForm* hall = nullptr;
+    RefPtr<ParticleSystem> burst;
+};
+
+HallScene buildHall(int customers) {
+    HallScene s;
+    s.day = GameScene::create();
+    Director* director = Director::getInstance();
+    director->replaceScene(s.day);
+    director->advanceFrames(1);
+    s.hall = s.day->getHallForm();
+    // Swept and the chore done: the shop opens; the bench brings its own customers.
+    s.hall->hideShopCleaningMode();
+    director->advance(1.05);
+    NotificationCenter::getInstance()->postNotification(notify::kFinishPrepareTask);
+    director->advanceFrames(1);
+    s.hall->unschedule(HallForm::kSpawnerKey);
+    for (RoleArmature* c : s.hall->customers) c->removeFromParent();
+    s.hall->customers.clear();
+    for (int i = 0; i < customers; ++i) {
+        RoleArmature* c = RoleArmature::create(RoleList::getInstance()->getRoleByID(1 + i % 6), HallForm::kCustomerScale);
+        c->demand = 1;
+        c->inPathId = 2 * (i % 6) + 1;
+        c->outPathId = c->inPathId + 1;
+        s.hall->getGamePanel()->addChild(c, HallForm::kCustomerZOrder);
+        c->startGo();
+        c->finishWalkInstance();
+        c->setPosition(c->getPosition() + Vec2(static_cast<float>(i / 6) * 37.0f, static_cast<float>(i / 6 % 3) * -9.0f));
+        s.hall->customers.push_back(c);
+    }
+    s.burst = ParticleSystem::create(HallForm::kStarEffect);
+    s.burst->setPosition(Vec2(480, 320));
+    s.hall->addChild(s.burst.get(), 100);
+    director->advance(3.0);  // bubbles up, the tap hint shown
+    return s;
+}
+
+void BM_Hall(benchmark::State& state, int customers, int w, int h) {
+    startGame(w, h);
+    HallScene scene = buildHall(customers);
+    FrameTimer timer(w, h);
+    long n = 0;
+    // A new burst every 1.2 s: the frames cover its whole life.
+    auto before = [&] {
+        if (++n % 72 == 0) scene.burst->resetSystem();
+    };
+    for (int i = 0; i < 120; ++i) timer.frame(nullptr, before);  // warm: pictures loaded, caches filled
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, before);
+    timer.report(state);
+    scene = HallScene();
+    Director::getInstance()->reset();
+}
 
 // ---- the mini-games at their busiest: one frame of update plus a 960 x 640 render
 
@@ -201,4 +400,25 @@ BENCHMARK(BM_FrameFindCatSwapping)->Unit(benchmark::kMillisecond)->Iterations(60
 
 }  // namespace
 
-BENCHMARK_MAIN();
+double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+int main(int argc, char** argv) {
+    // The screens, by name: "hall/6 customers/960x640".
+    const int sizes[][2] = {{960, 640}, {1920, 1080}};
+    for (const auto& size : sizes)
+        for (int customers : {1, 6, 12, 50}) {
+            const std::string name = "hall/" + std::to_string(customers) + " customers/" + std::to_string(size[0]) +
+                                     "x" + std::to_string(size[1]);
+            benchmark::RegisterBenchmark(name.c_str(), BM_Hall, customers, size[0], size[1])
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(240)
+                ->ComputeStatistics("min", minimum);
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+

@@ -90,7 +90,7 @@ void BM_FramePouringFlourStream(benchmark::State& state) {
     Director* director = Director::getInstance();
     RefPtr<RoleArmature> customer(RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f));
     customer->model = 1;
-    Player::getInstance()->_currentRole = customer.get();
+    Player::getInstance()->setCurrentRole(customer.get());
     day->showWinForm(WINDOW_ID_ADD_BASE_METRIAL);
     director->advance(GameScene::kLoadingSeconds + AddBaseMetrialForm::kFirstItemDelay + 0.5);
     auto* form = dynamic_cast<AddBaseMetrialForm*>(day->getCurrentNode());

@@ -22,8 +22,8 @@ void BM_PizzaPictureRedraw(benchmark::State& state) {
     resetGameState();
     Player* player = Player::getInstance();
     ItemList* items = ItemList::getInstance();
-    for (int id : {1, 3, 10, 13, 17, 20}) player->_selFoods.push_back(items->getFoodMaterialsByID(id));
-    player->_fermentResult = 2;
+    for (int id : {1, 3, 10, 13, 17, 20}) player->addSelFood(items->getFoodMaterialsByID(id));
+    player->setFermentResult(2);
     const int toppings[] = {1, 3, 10, 13};
     for (int i = 0; i < 30; ++i) {
         ItemData* d = player->addItemData(1, toppings[i % 4], Vec2(60.f + (i % 6) * 48.f, 60.f + (i / 6) * 48.f));
@@ -38,7 +38,7 @@ void BM_PizzaPictureRedraw(benchmark::State& state) {
     }
     pic->showCheese(0);
     pic->showCheese(1);
-    player->_bakeResult = 2;
+    player->setBakeResult(2);
     for (auto _ : state) pic->freshPizza();
     pic = nullptr;
     AutoreleasePool::instance().drain();

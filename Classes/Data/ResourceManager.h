@@ -41,5 +41,4 @@ public:
 
 private:
     std::vector<Resource*> _resources;  // owned
-    std::vector<std::string> _names;    // unused
 };

@@ -6,7 +6,6 @@
 // A key that is also a saved-value key (a SAVE_ID name or a direct key such
 // as "Enum_SaveID_LoginDay") is refused with one error line: reads give
 // false and writes are dropped, so an unlock can never overwrite progress.
-#include <map>
 #include <string>
 
 class Permission {
@@ -21,6 +20,4 @@ private:
     Permission() = default;
     bool usable(const std::string& key) const;
     void store(const std::string& key, bool value);
-
-    std::map<std::string, std::string> _permissions;  // unused
 };

@@ -1,5 +1,7 @@
 #include "Entity/Player.h"
 
+#include <algorithm>
+
 Player* Player::getInstance() {
     static Player* instance = new Player();
     return instance;
@@ -34,7 +36,16 @@ void Player::resetItemDatas() {
 }
 
 ItemData* Player::addItemData(int materialType, int materialId, const stage::Vec2& position) {
-    auto* d = new ItemData(materialType, materialId, position);
-    _itemDatas.push_back(d);
-    return d;
+    return adoptItemData(new ItemData(materialType, materialId, position));
+}
+
+ItemData* Player::adoptItemData(ItemData* piece) {
+    if (piece) _itemDatas.push_back(piece);
+    return piece;
+}
+
+bool Player::hasTaskId(int id) const { return std::find(_taskIds.begin(), _taskIds.end(), id) != _taskIds.end(); }
+
+void Player::addTaskIdOnce(int id) {
+    if (!hasTaskId(id)) _taskIds.push_back(id);
 }

@@ -56,15 +56,6 @@ void fitIconHeight(stage::ui::ImageView* icon, float height);
 // record named by the first of its "Icons"; empty when there is none.
 std::string boundingBoxPicture(const BoundingBox* box);
 
-// A new scene holding a new popup of type T (made by T::create()); the
-// scene stays empty when the popup cannot be made.
-template <class T>
-stage::Scene* sceneWith() {
-    stage::Scene* scene = stage::Scene::create();
-    if (T* form = T::create()) scene->addChild(form);
-    return scene;
-}
-
 // For a layout that cannot be read: the popup removes itself on the next
 // frame, after running `first` (if any). The form is kept alive meanwhile.
 void leaveNextFrame(Form* form, const char* key, std::function<void()> first = nullptr);

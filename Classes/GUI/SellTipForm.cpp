@@ -22,8 +22,6 @@ SellTipForm::SellTipForm() : LayoutPopup(WINDOW_ID_SELL_TIP, kLayoutFile, kTag) 
 
 SellTipForm::~SellTipForm() = default;
 
-Scene* SellTipForm::scene() { return popup::sceneWith<SellTipForm>(); }
-
 void SellTipForm::createUI() {
     _root = popup::attachLayout(this, kRemoveKey);
     if (!_root) {

@@ -35,8 +35,6 @@ public:
     SellTipForm();
     ~SellTipForm() override;
 
-    // A new popup in a new scene (not used by the game).
-    static stage::Scene* scene();
 
     void setPictureName(const std::string& picture) { _pictureName = picture; }
     const std::string& getPictureName() const { return _pictureName; }

@@ -29,8 +29,6 @@ constexpr const char* kRemoveKey = "UnlockItemForm::remove";
 
 UnlockItemForm* UnlockItemForm::create() { return createAuto<UnlockItemForm>(); }
 
-Scene* UnlockItemForm::scene() { return popup::sceneWith<UnlockItemForm>(); }
-
 UnlockItemForm::UnlockItemForm() : LayoutPopup(WINDOW_ID_UNLOCK_ITEM, kLayoutFile, kTag) {}
 
 UnlockItemForm::~UnlockItemForm() = default;

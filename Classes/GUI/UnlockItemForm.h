@@ -47,8 +47,6 @@ public:
 
     // Constructed and initialised, autoreleased; null when that fails.
     static UnlockItemForm* create();
-    // A new popup in a new scene (not used by the game).
-    static stage::Scene* scene();
 
     UnlockItemForm();
     ~UnlockItemForm() override;

@@ -18,8 +18,6 @@ constexpr const char* kRemoveKey = "UnlockSuccessForm::remove";
 
 UnlockSuccessForm* UnlockSuccessForm::create() { return createAuto<UnlockSuccessForm>(); }
 
-Scene* UnlockSuccessForm::scene() { return popup::sceneWith<UnlockSuccessForm>(); }
-
 UnlockSuccessForm::UnlockSuccessForm() : LayoutPopup(WINDOW_ID_UNLOCK_SUCCESS, kLayoutFile, kTag) {}
 
 UnlockSuccessForm::~UnlockSuccessForm() = default;

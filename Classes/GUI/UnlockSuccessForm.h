@@ -29,8 +29,6 @@ public:
 
     // Constructed and initialised, autoreleased; null when that fails.
     static UnlockSuccessForm* create();
-    // A new popup in a new scene (not used by the game).
-    static stage::Scene* scene();
 
     UnlockSuccessForm();
     ~UnlockSuccessForm() override;

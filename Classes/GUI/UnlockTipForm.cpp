@@ -20,8 +20,6 @@ constexpr const char* kRemoveKey = "UnlockTipForm::remove";
 
 UnlockTipForm* UnlockTipForm::create() { return createAuto<UnlockTipForm>(); }
 
-Scene* UnlockTipForm::scene() { return popup::sceneWith<UnlockTipForm>(); }
-
 UnlockTipForm::UnlockTipForm() : LayoutPopup(WINDOW_ID_UNLOCK_TIP, kLayoutFile, kTag) {}
 
 UnlockTipForm::~UnlockTipForm() = default;

@@ -26,8 +26,6 @@ public:
 
     // Constructed and initialised, autoreleased; null when that fails.
     static UnlockTipForm* create();
-    // A new popup in a new scene (not used by the game).
-    static stage::Scene* scene();
 
     UnlockTipForm();
     ~UnlockTipForm() override;

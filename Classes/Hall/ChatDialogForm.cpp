@@ -92,18 +92,18 @@ bool ChatDialogForm::createUI() {
     // The chosen card stays with its customer, so serving someone else first
     // (which resets the order in progress) does not lose it.
     Player* player = Player::getInstance();
-    RoleArmature* customer = player->_currentRole;
-    if (customer && customer->medalCardId != 0) player->_medalCardId = customer->medalCardId;
-    if (player->_medalCardId == 0) player->_medalCardId = chooseMedalCard();
-    if (customer) customer->medalCardId = player->_medalCardId;
-    const MedalCard* card = player->_medalCardId != 0 ? ItemList::getInstance()->getMedalCardById(player->_medalCardId)
+    RoleArmature* customer = player->currentRole();
+    if (customer && customer->medalCardId != 0) player->setMedalCardId(customer->medalCardId);
+    if (player->medalCardId() == 0) player->setMedalCardId(chooseMedalCard());
+    if (customer) customer->medalCardId = player->medalCardId();
+    const MedalCard* card = player->medalCardId() != 0 ? ItemList::getInstance()->getMedalCardById(player->medalCardId())
                                                       : nullptr;
     auto* icon = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(_root, "Img_Icon"));
     if (card && icon) {
         icon->loadTexture(card->Icon);
     } else {
-        if (player->_medalCardId != 0)
-            STAGE_LOG_WARN(kTag, "medal card %d has no record: no card is shown", player->_medalCardId);
+        if (player->medalCardId() != 0)
+            STAGE_LOG_WARN(kTag, "medal card %d has no record: no card is shown", player->medalCardId());
         // No card to show: hide its picture and the frame around it.
         if (icon) icon->setVisible(false);
         if (Widget* frame = ui::Helper::seekWidgetByName(_root, "Panel_Card")) frame->setVisible(false);
@@ -118,7 +118,7 @@ bool ChatDialogForm::createUI() {
 }
 
 void ChatDialogForm::addCustomerFigure(Node* holder) {
-    RoleArmature* customer = Player::getInstance()->_currentRole;
+    RoleArmature* customer = Player::getInstance()->currentRole();
     if (!customer || !customer->role) {
         STAGE_LOG_WARN(kTag, "no current customer: the chat shows no figure");
         return;

@@ -21,12 +21,6 @@ constexpr const char* kFrameKey = "loadResouceSchedule";
 
 GameSceneLoadingForm* GameSceneLoadingForm::createInst() { return createAuto<GameSceneLoadingForm>(); }
 
-Scene* GameSceneLoadingForm::scene() {
-    Scene* scene = Scene::create();
-    if (GameSceneLoadingForm* form = createInst()) scene->addChild(form);
-    return scene;
-}
-
 GameSceneLoadingForm::GameSceneLoadingForm() : LayoutForm(WINDOW_ID_GAME_SCENE_LOADING, kLayoutFile, kTag) {}
 
 GameSceneLoadingForm::~GameSceneLoadingForm() { ResourceManager::getInstance()->delayClearMemory(); }

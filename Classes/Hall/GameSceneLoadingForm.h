@@ -28,9 +28,6 @@ public:
 
     // Construction, init, autorelease; null when init fails.
     static GameSceneLoadingForm* createInst();
-    // A plain scene holding createInst() (kept for completeness; the day
-    // scene attaches the bar itself).
-    static stage::Scene* scene();
 
     GameSceneLoadingForm();
     ~GameSceneLoadingForm() override;

@@ -59,7 +59,7 @@ void GoodJobForm::show() {
 
 void GoodJobForm::computeReward() {
     Player* player = Player::getInstance();
-    std::vector<int> pending = player->_taskIds;
+    std::vector<int> pending = player->taskIds();
     ItemList* items = ItemList::getInstance();
     for (auto it = pending.begin(); it != pending.end(); ++it) {
         Module* module = items->getModuleByID(*it);
@@ -74,7 +74,7 @@ void GoodJobForm::computeReward() {
             break;
         }
     }
-    player->_taskIds = std::move(pending);
+    player->setTaskIds(std::move(pending));
 }
 
 void GoodJobForm::createUI() {
@@ -149,7 +149,7 @@ void GoodJobForm::afterClose() {
     std::function<void()> continuation = _continuation;
     _root = nullptr;
     _txtNum = nullptr;
-    if (Player::getInstance()->_bLevelUp) {
+    if (Player::getInstance()->isLevelUp()) {
         // The level rose: the level-up popup runs the continuation when it closes.
         if (LevelUpForm* up = LevelUpForm::create()) {
             up->setContinuation(continuation);
@@ -174,8 +174,8 @@ std::function<void()> GoodJobForm::prepareTaskContinuation() {
 std::function<void()> GoodJobForm::dayOverContinuation() {
     return [] {
         Player* player = Player::getInstance();
-        if (player->_bAfterTask) player->_bDayOver = true;
-        player->_bAfterTask = false;
+        if (player->isAfterTask()) player->setDayOver(true);
+        player->setAfterTask(false);
         if (GameScene* day = GameScene::running())
             day->showWinForm(WINDOW_ID_HALL);
         else

@@ -96,7 +96,7 @@ HallForm::~HallForm() {
     notices()->removeObserver(this, notify::kShowRoleGuid);
     // The order in progress must not keep pointing at a customer of this hall.
     Player* player = Player::getInstance();
-    if (player->_currentRole && isCustomer(player->_currentRole)) player->_currentRole = nullptr;
+    if (player->currentRole() && isCustomer(player->currentRole())) player->setCurrentRole(nullptr);
 }
 
 bool HallForm::init() { return Form::init(); }
@@ -191,7 +191,7 @@ void HallForm::restoreOnEntry() {
         }
     }
     Player* player = Player::getInstance();
-    const HallDay::Entry entry = _day.onEntry(player->_bDayOver, player->_bAfterTask);
+    const HallDay::Entry entry = _day.onEntry(player->isDayOver(), player->isAfterTask());
     if (entry.resumeSweeping && _sweeping) _sweeping->onHallEntered();
     if (entry.startSpawner) startSpawner();
     if (entry.beginClosing) beginClosing();
@@ -228,7 +228,7 @@ void HallForm::showDailyWorkBeforeShopOpened() {
     const int n = static_cast<int>(chores.size());
     const int id = chores[static_cast<size_t>(tools()->random(0, n))];
     _day.beginChore(id);
-    Player::getInstance()->_taskIds.push_back(id);
+    Player::getInstance()->addTaskId(id);
     for (int chore : _day.pendingChores()) {
         if (chore == kModuleTidy)
             addTip(_stations[SHOW], 0.8f, chore, 0);
@@ -246,13 +246,12 @@ void HallForm::onTouchModuleCallback(int windowId) {
         // A back from the after-work chore clears the order, the after-work
         // flag with it: the chore opened again must still end the day.
         const int afterWork = _day.afterWorkChore();
-        if (_day.allJobsDone() && module && afterWork != 0 && module->ID == afterWork && !player->_bAfterTask)
+        if (_day.allJobsDone() && module && afterWork != 0 && module->ID == afterWork && !player->isAfterTask())
             showAfterTask();
         showWindow(windowId);
     } else if (_day.state() == HallDay::CHORE && module && _day.isChorePending(module->ID)) {
         // The same back clears the chore list: the pending chore keeps its reward.
-        if (std::find(player->_taskIds.begin(), player->_taskIds.end(), module->ID) == player->_taskIds.end())
-            player->_taskIds.push_back(module->ID);
+        player->addTaskIdOnce(module->ID);
         showWindow(windowId);
     }
 }
@@ -300,8 +299,8 @@ void HallForm::onTouchHeroCallback(Ref* sender, Widget::TouchEventType) {
     c->touchable = false;
     c->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([c] { c->touchable = true; })));
     Player* player = Player::getInstance();
-    player->_currentRole = c;
-    player->_medalCardId = c->medalCardId;  // the card chosen for this customer, if any
+    player->setCurrentRole(c);
+    player->setMedalCardId(c->medalCardId);  // the card chosen for this customer, if any
     c->acceptOrder();
     player->resetSelFood();
     // The greeting depends on whether the customer brings a card: taken now,
@@ -350,13 +349,13 @@ void HallForm::playThanks(int roleId) {
 void HallForm::finishJob(Ref*) {
     if (!_day.countServed()) return;
     Player* player = Player::getInstance();
-    RoleArmature* c = player->_currentRole;
+    RoleArmature* c = player->currentRole();
     bool ratingArmed = false;
     if (c && isCustomer(c)) {
-        if (c->medalCardId != 0) player->_medalCardId = c->medalCardId;
+        if (c->medalCardId != 0) player->setMedalCardId(c->medalCardId);
         c->medalCardId = 0;
-        if (player->_medalCardId != 0 && c->demand == 2) {
-            if (MedalCard* card = ItemList::getInstance()->getMedalCardById(player->_medalCardId)) {
+        if (player->medalCardId() != 0 && c->demand == 2) {
+            if (MedalCard* card = ItemList::getInstance()->getMedalCardById(player->medalCardId())) {
                 Permission::getInstance()->unlockItemPermission(card->Key);
                 UnlockSuccessForm* popup = UnlockSuccessForm::create();
                 if (popup) {
@@ -370,9 +369,9 @@ void HallForm::finishJob(Ref*) {
                 if (popup) popup->show();
             } else {
                 STAGE_LOG_ERROR(kTag, "the customer brought medal card %d, which has no record; nothing is awarded",
-                                player->_medalCardId);
+                                player->medalCardId());
             }
-            player->_medalCardId = 0;
+            player->setMedalCardId(0);
         }
         playThanks(c->role ? c->role->ID : 0);
         c->happyAndGoBack();
@@ -387,10 +386,10 @@ void HallForm::finishJob(Ref*) {
 void HallForm::denyJob(Ref*) {
     _day.countDenied();
     Player* player = Player::getInstance();
-    RoleArmature* c = player->_currentRole;
+    RoleArmature* c = player->currentRole();
     if (c && isCustomer(c)) {
         playThanks(c->role ? c->role->ID : 0);
-        player->_medalCardId = 0;
+        player->setMedalCardId(0);
         c->medalCardId = 0;
         c->denyAndGoBack();
     }
@@ -422,13 +421,12 @@ void HallForm::showAfterTask() {
     }
     removeTip(kAfterTaskTipTag);
     addTip(_stations[DESK1], 0.65f, kAfterTaskTipTag, 2);
-    player->_bAfterTask = true;
-    if (std::find(player->_taskIds.begin(), player->_taskIds.end(), chore) == player->_taskIds.end())
-        player->_taskIds.push_back(chore);
+    player->setAfterTask(true);
+    player->addTaskIdOnce(chore);
 }
 
 void HallForm::beginClosing() {
-    Player::getInstance()->_bDayOver = false;
+    Player::getInstance()->setDayOver(false);
     _day.beginClosing();
     removeTip(kAfterTaskTipTag);
     armStep(TAG_CLOSE_SHOP, 1.0f, [this] { showShopCloseAnimation(); });

@@ -145,7 +145,7 @@ std::vector<bool> MetrialListForm::fetchedMarks(const std::vector<int>& formula,
 
 void MetrialListForm::updateList() {
     if (!_root) return;
-    RoleArmature* customer = Player::getInstance()->_currentRole;
+    RoleArmature* customer = Player::getInstance()->currentRole();
     if (!customer) return;
     ItemList* items = ItemList::getInstance();
     _model = items->getModelByID(customer->model);
@@ -154,7 +154,7 @@ void MetrialListForm::updateList() {
         return;
     }
     std::vector<int> fetchedIds;
-    for (const FoodMaterials* food : Player::getInstance()->_selFoods)
+    for (const FoodMaterials* food : Player::getInstance()->selFoods())
         if (food) fetchedIds.push_back(food->ID);
     const std::vector<int>& formula = _model->Formula;
     const std::vector<bool> marks = fetchedMarks(formula, fetchedIds);
@@ -186,7 +186,7 @@ void MetrialListForm::updateList() {
 
 void MetrialListForm::addCustomerFigure() {
     if (!_root) return;
-    RoleArmature* customer = Player::getInstance()->_currentRole;
+    RoleArmature* customer = Player::getInstance()->currentRole();
     if (!customer || !customer->role) {
         STAGE_LOG_WARN(kTag, "no current customer: the card shows no figure");
         return;

@@ -537,13 +537,13 @@ NavMenuForm::LevelProgress NavMenuForm::computeLevel(int starTotal) {
 void NavMenuForm::refreshRoleInfos(Ref*) {
     Player* player = Player::getInstance();
     SaveManage* save = SaveManage::getInstance();
-    player->_bLevelUp = false;
+    player->setLevelUp(false);
     const LevelProgress p = computeLevel(save->getIntSave(SAVE_ID_INT_STAR_TOTAL, 0));
-    player->_bLevelUp = p.level > save->getIntSave(SAVE_ID_INT_ROLE_LEVEL, 0);
+    player->setLevelUp(p.level > save->getIntSave(SAVE_ID_INT_ROLE_LEVEL, 0));
     save->setIntSave(SAVE_ID_INT_ROLE_LEVEL, p.level);
     if (_txtLevel) setWidgetText(_txtLevel, std::to_string(save->getIntSave(SAVE_ID_INT_ROLE_LEVEL, p.level)));
     if (_ring) _ring->setPercentage(p.percent);
-    player->_levelPercent = p.percent;
+    player->setLevelPercent(p.percent);
 
     const int saved = save->getIntSave(SAVE_ID_INT_ROLE_ICON_ID, 0);
     const int badgeId = saved >= 1 ? saved : 1;

@@ -111,8 +111,9 @@ void AddBaseMetrialForm::addItem() {
         image->setUserString(mav::MavUtils::pointToString(image->getPosition()));
         item = ItemFactory::getInstance()->create(image, type, type);
     }
-    if (!item) {
-        STAGE_LOG_ERROR(kTag, "ingredient %d cannot be shown; it counts as poured", type);
+    if (!item || !item->isUsable()) {
+        STAGE_LOG_ERROR(kTag, "ingredient %d cannot be used; it counts as poured", type);
+        if (image) image->setVisible(false);
         onIngredientDone(nullptr);
         return;
     }

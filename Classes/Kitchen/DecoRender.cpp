@@ -96,15 +96,15 @@ bool DecoRender::initFromPlayer() {
     Player* player = Player::getInstance();
     _dough = layer(_container, _size, 0);
     _sauce = layer(_container, _size, 2);
-    for (FoodMaterials* m : player->_selFoods)
+    for (FoodMaterials* m : player->selFoods())
         if (m && m->Type == kTypeSauce) {
             const std::string path = iconPath(*m, 3);
             if (!path.empty()) _sauce->loadTexture(path);
             break;
         }
     show(_dough,
-         player->_fermentResult == 2   ? kDoughRight
-         : player->_fermentResult == 3 ? kDoughOver
+         player->fermentResult() == 2   ? kDoughRight
+         : player->fermentResult() == 3 ? kDoughOver
                                        : kDoughRaw,
          _doughPicture);
     _cheeseLower = layer(_container, _size, 3);
@@ -114,7 +114,7 @@ bool DecoRender::initFromPlayer() {
     show(_cheeseUpper, kCheese, _upperPicture);
     _cheeseUpper->setOpacity(0);
 
-    for (const ItemData* piece : player->_itemDatas) {
+    for (const ItemData* piece : player->itemDatas()) {
         if (!piece) continue;
         const FoodMaterials* m = ItemList::getInstance()->getFoodMaterialsByID(piece->_materialId);
         if (!m) {
@@ -143,7 +143,7 @@ void DecoRender::showCheese(int which) {
 }
 
 void DecoRender::freshPizza() {
-    switch (Player::getInstance()->_bakeResult) {
+    switch (Player::getInstance()->bakeResult()) {
     case 0:
         show(_dough, kDoughRaw, _doughPicture);
         _cheeseLower->setVisible(true);

@@ -133,7 +133,7 @@ bool GetMetrialForm::createUI() {
 }
 
 void GetMetrialForm::initData() {
-    RoleArmature* customer = Player::getInstance()->_currentRole;
+    RoleArmature* customer = Player::getInstance()->currentRole();
     if (!customer) {
         STAGE_LOG_ERROR(kTag, "no customer is being served; the shelf stays empty");
         return;
@@ -164,7 +164,7 @@ void GetMetrialForm::scheduleTarget() {
 }
 
 int GetMetrialForm::pickedOfCurrentType() const {
-    const auto& chosen = Player::getInstance()->_selFoods;
+    const auto& chosen = Player::getInstance()->selFoods();
     return static_cast<int>(std::count_if(chosen.begin(), chosen.end(),
                                           [this](const FoodMaterials* m) { return m && m->Type == _currentType; }));
 }
@@ -330,7 +330,7 @@ void GetMetrialForm::onClickedItem(Widget* icon) {
         _flag->setVisible(true);
     }
     playEffect(right ? kRightSound : kWrongSound);
-    Player::getInstance()->_selFoods.push_back(m);
+    Player::getInstance()->addSelFood(m);
     if (_targetMaterial && _targetMaterial->ID == m->ID) showTarget();
 
     if (pickedOfCurrentType() < static_cast<int>(_neededMaterials.size())) return;

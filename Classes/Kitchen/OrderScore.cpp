@@ -46,14 +46,14 @@ int starTier(int score) { return score < 5 ? 0 : score < 8 ? 1 : 2; }
 
 int scoreCurrentOrder() {
     Player* player = Player::getInstance();
-    RoleArmature* customer = player->_currentRole;
+    RoleArmature* customer = player->currentRole();
     if (!customer) {
         STAGE_LOG_ERROR("order", "no current customer to score");
         return 0;
     }
     const Model* recipe = ItemList::getInstance()->getModelByID(customer->model);
     if (!recipe) STAGE_LOG_WARN("order", "no Model row %d; the recipe counts as empty", customer->model);
-    const int score = scoreOf(recipe, player->_selFoods, player->_fermentResult, player->_bakeResult);
+    const int score = scoreOf(recipe, player->selFoods(), player->fermentResult(), player->bakeResult());
     customer->stars = score;
     SaveManage::getInstance()->addIntSave(SAVE_ID_INT_STAR_TOTAL, score, 0);
     return score;

@@ -79,8 +79,6 @@ void GTools::layoutScale(Node* node) { applyLayoutCode(node, LayoutCode::SCALE);
 void GTools::layoutScaleX(Node* node) { applyLayoutCode(node, LayoutCode::SCALE_X); }
 void GTools::layoutScaleY(Node* node) { applyLayoutCode(node, LayoutCode::SCALE_Y); }
 void GTools::layoutTop(Node* node) { applyLayoutCode(node, LayoutCode::TOP); }
-void GTools::layoutBottom(Node* node) {}
-void GTools::layoutLeft(Node* node) {}
 void GTools::layoutRight(Node* node) { applyLayoutCode(node, LayoutCode::RIGHT); }
 void GTools::layoutCenter(Node* node) { applyLayoutCode(node, LayoutCode::CENTER); }
 

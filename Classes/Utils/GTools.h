@@ -67,8 +67,6 @@ public:
     void layoutScaleX(stage::Node* node);
     void layoutScaleY(stage::Node* node);
     void layoutTop(stage::Node* node);     // y = H - (640 - y)
-    void layoutBottom(stage::Node* node);  // unchanged
-    void layoutLeft(stage::Node* node);    // unchanged
     void layoutRight(stage::Node* node);   // x = W - (960 - x)
     void layoutCenter(stage::Node* node);  // (W / 2, H / 2)
     // Applies the codes in turn, up to the first END (or value below 0);

@@ -40,9 +40,9 @@ namespace {
 std::vector<std::pair<std::string, std::vector<int>>> orderState() {
     const Player* p = Player::getInstance();
     std::vector<int> chosen, placed;
-    for (const FoodMaterials* m : p->_selFoods) chosen.push_back(m ? m->ID : 0);
-    for (const ItemData* d : p->_itemDatas) placed.push_back(d ? d->_materialId : 0);
-    return {{"chosen", chosen}, {"ferment", {p->_fermentResult}}, {"bake", {p->_bakeResult}}, {"placed", placed}};
+    for (const FoodMaterials* m : p->selFoods()) chosen.push_back(m ? m->ID : 0);
+    for (const ItemData* d : p->itemDatas()) placed.push_back(d ? d->_materialId : 0);
+    return {{"chosen", chosen}, {"ferment", {p->fermentResult()}}, {"bake", {p->bakeResult()}}, {"placed", placed}};
 }
 
 }  // namespace

@@ -446,4 +446,7 @@ void Armature::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
     }
 }
 
+// Posed anew every frame.
+uint64_t Armature::drawStamp() const { return data_ ? kDrawChanging : 0; }
+
 }  // namespace stage

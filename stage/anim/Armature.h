@@ -126,6 +126,7 @@ public:
     void onEnter() override;
     void update(float dt) override;
     void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+    uint64_t drawStamp() const override;
 
     Armature();
 

@@ -491,15 +491,14 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
             q.opacity = static_cast<uint8_t>(std::lround(clamp01(p.color.a * nodeOpacity) * 255));
             ctx.drawTexture(t, q);
         } else {
-            // Soft dot: three discs whose alphas add up towards the centre.
-            Color4F c{p.color.r * tint.r / 255.0f, p.color.g * tint.g / 255.0f, p.color.b * tint.b / 255.0f,
-                      p.color.a * nodeOpacity / 3.0f};
-            ctx.fillCircle(t, Vec2::ZERO, half, c);
-            ctx.fillCircle(t, Vec2::ZERO, half * 0.7f, c);
-            ctx.fillCircle(t, Vec2::ZERO, half * 0.4f, c);
+            ctx.drawSoftDot(t, half, Color4F{p.color.r * tint.r / 255.0f, p.color.g * tint.g / 255.0f,
+                                             p.color.b * tint.b / 255.0f, p.color.a * nodeOpacity});
         }
     }
     ctx.popBlendFunc();
 }
+
+// Moving particles change every frame; an emptied system draws nothing.
+uint64_t ParticleSystem::drawStamp() const { return particles_.empty() ? 0 : kDrawChanging; }
 
 }  // namespace stage

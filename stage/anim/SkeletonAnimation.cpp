@@ -612,4 +612,7 @@ void SkeletonAnimation::draw(RenderContext& ctx, const AffineTransform& nodeToWo
     }
 }
 
+// Posed anew every frame.
+uint64_t SkeletonAnimation::drawStamp() const { return data_ ? kDrawChanging : 0; }
+
 }  // namespace stage

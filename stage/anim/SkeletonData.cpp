@@ -153,7 +153,9 @@ float SkeletonCurve::apply(float t) const {
 // ---------------------------------------------------------------- atlas
 
 Texture2D* SkeletonAtlasPage::getTexture() const {
-    return file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
+    // Drawn every frame by every slot: looked up once.
+    if (!texture && !file.empty()) texture = TextureCache::getInstance()->addImage(file);
+    return texture.get();
 }
 
 bool SkeletonAtlas::load(const std::string& atlasFile) {
@@ -550,9 +552,11 @@ Texture2D* SkeletonData::pictureFor(const std::string& path) const {
                            file_.c_str(), path.c_str(), file.c_str());
             file.clear();
         }
-        it = pictures_.emplace(path, file).first;
+        it = pictures_.emplace(path, Picture{file, nullptr}).first;
     }
-    return it->second.empty() ? nullptr : TextureCache::getInstance()->addImage(it->second);
+    Picture& picture = it->second;
+    if (!picture.texture && !picture.file.empty()) picture.texture = TextureCache::getInstance()->addImage(picture.file);
+    return picture.texture.get();
 }
 
 int SkeletonData::findBone(const std::string& name) const { return anim_support::indexByName(bones_, name); }

@@ -11,8 +11,8 @@
 //
 // Data are shared: SkeletonData::load keeps what it read per (json, atlas,
 // scale), so many nodes of one skeleton parse it once; data no node holds
-// any more are dropped at the next load. The data hold no pictures, so the
-// texture cache can purge them once no node draws them.
+// any more are dropped at the next load. Atlas pages keep their pictures
+// once drawn, for as long as the data live.
 #include <map>
 #include <string>
 #include <vector>
@@ -21,10 +21,9 @@
 #include "stage/base/Geometry.h"
 #include "stage/base/Ref.h"
 #include "stage/render/RenderTypes.h"
+#include "stage/render/Texture2D.h"
 
 namespace stage {
-
-class Texture2D;
 
 // ---- atlas
 
@@ -32,9 +31,10 @@ struct SkeletonAtlasPage {
     std::string file;      // full path of the picture, empty when not found
     std::string name;      // as written in the atlas
     TextureFilter filter = TextureFilter::LINEAR;
-    // Through the texture cache (the data keep no texture alive: nodes that
-    // draw them do), null when the picture is missing.
+    // Through the texture cache on first use, then kept while the data
+    // live; null when the picture is missing.
     Texture2D* getTexture() const;
+    mutable RefPtr<Texture2D> texture;
 };
 
 struct SkeletonAtlasRegion {
@@ -202,7 +202,11 @@ private:
     std::vector<SkeletonEventData> events_;
     std::vector<SkeletonAnimationData> animations_;
     SkeletonAtlas atlas_;
-    mutable std::map<std::string, std::string> pictures_;  // path -> file, empty when missing
+    struct Picture {
+        std::string file;  // empty when missing
+        RefPtr<Texture2D> texture;
+    };
+    mutable std::map<std::string, Picture> pictures_;  // by attachment path
 };
 
 }  // namespace stage

@@ -90,6 +90,30 @@ bool Image::initWithImageFile(const std::string& path) {
     return true;
 }
 
+bool Image::readFileSize(const std::string& path, int* width, int* height, std::string* fullPath) {
+    auto* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(path);
+    if (full.empty()) {
+        STAGE_LOG_WARN(kTag, "picture not found: %s", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes = files->getDataFromFile(full);
+    int w = 0, h = 0, comp = 0;
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        STAGE_LOG_WARN(kTag, "picture is empty or unreadable: %s", path.c_str());
+        return false;
+    }
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp) || w <= 0 || h <= 0 ||
+        w > kMaxSide || h > kMaxSide) {
+        STAGE_LOG_WARN(kTag, "not a readable picture: %s (%s)", path.c_str(), stbi_failure_reason());
+        return false;
+    }
+    *width = w;
+    *height = h;
+    *fullPath = full;
+    return true;
+}
+
 bool Image::initWithImageData(const uint8_t* bytes, size_t length) {
     if (!bytes || length == 0 || length > static_cast<size_t>(INT32_MAX)) return false;
     int w = 0, h = 0, comp = 0;

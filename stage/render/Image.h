@@ -25,6 +25,9 @@ public:
     // Through the search paths. False and one log line naming the file when
     // it is missing or not a picture.
     bool initWithImageFile(const std::string& path);
+    // The size of a picture file from its header, without decoding it; its
+    // full path in `fullPath`. False and one log line as initWithImageFile.
+    static bool readFileSize(const std::string& path, int* width, int* height, std::string* fullPath);
     // Encoded file bytes (PNG, JPEG...).
     bool initWithImageData(const uint8_t* bytes, size_t length);
     // Copies w * h * 4 bytes of RGBA.

@@ -8,7 +8,9 @@
 
 #include "stage/base/Log.h"
 #include "stage/render/FontFace.h"
+#include "stage/base/Ref.h"
 #include "stage/render/Image.h"
+#include "stage/render/PictureBlit.h"
 #include "stage/render/TextLayout.h"
 #include "stage/render/Texture2D.h"
 
@@ -16,6 +18,8 @@ namespace stage {
 namespace {
 
 constexpr const char* kTag = "Render";
+// Upright pictures up to this many pixels take the direct path.
+constexpr float kBlitUprightArea = 2000;
 
 cairo_matrix_t toCairo(const AffineTransform& t) {
     cairo_matrix_t m;
@@ -88,6 +92,16 @@ RenderContext::RenderContext(cairo_surface_t* surface, const Rect& worldView, co
     const float sx = viewport_.size.width / vw, sy = viewport_.size.height / vh;
     worldToDevice_ = AffineTransform{sx, 0, 0, -sy, viewport_.origin.x - view_.origin.x * sx,
                                      viewport_.origin.y + viewport_.size.height + view_.origin.y * sy};
+    // The direct path writes the viewport's whole pixels (a letterbox edge
+    // that splits a pixel is left to cairo).
+    blitClip_ = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+                cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+    if (blitClip_) {
+        blitX0_ = std::clamp(static_cast<int>(std::ceil(viewport_.origin.x - 1e-3f)), 0, width_);
+        blitY0_ = std::clamp(static_cast<int>(std::ceil(viewport_.origin.y - 1e-3f)), 0, height_);
+        blitX1_ = std::clamp(static_cast<int>(std::floor(viewport_.getMaxX() + 1e-3f)), 0, width_);
+        blitY1_ = std::clamp(static_cast<int>(std::floor(viewport_.getMaxY() + 1e-3f)), 0, height_);
+    }
     cr_ = cairo_create(surface);
     cairo_rectangle(cr_, viewport_.origin.x, viewport_.origin.y, viewport_.size.width, viewport_.size.height);
     cairo_clip(cr_);
@@ -181,6 +195,8 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     sh = std::clamp(sh, 0, th - sy);
     if (sw <= 0 || sh <= 0) return;
 
+    if (!clip && !q.repeat && blitTexture(toDevice, q, sx, sy, sw, sh)) return;
+
     cairo_surface_t* src = nullptr;
     bool ownSrc = false;
     if (!(q.color == Color3B::WHITE)) {
@@ -202,13 +218,7 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
         if (q.flipY) t = t.then(AffineTransform{1, 0, 0, -1, 0, static_cast<float>(sh)});
         toSource = t;
     } else {
-        // Node -> unit square (s right, t up), flips, then into the stored region.
-        AffineTransform n{1 / dw, 0, 0, 1 / dh, -dx / dw, -dy / dh};
-        if (q.flipX) n = n.then(AffineTransform{-1, 0, 0, 1, 1, 0});
-        if (q.flipY) n = n.then(AffineTransform{1, 0, 0, -1, 0, 1});
-        const float W = static_cast<float>(q.rotated ? sh : sw), H = static_cast<float>(q.rotated ? sw : sh);
-        AffineTransform r = q.rotated ? AffineTransform{0, W, H, 0, 0, 0} : AffineTransform{W, 0, 0, -H, 0, H};
-        toSource = n.then(r);
+        toSource = nodeToSource(q, sw, sh);
     }
 
     cairo_save(cr_);
@@ -253,6 +263,90 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     cairo_pattern_destroy(pat);
     cairo_restore(cr_);
     if (ownSrc) cairo_surface_destroy(src);
+}
+
+// Node space -> unit square (s right, t up), flips, then into the stored
+// region's pixels (top-left origin, y down).
+AffineTransform RenderContext::nodeToSource(const TextureQuad& q, int sw, int sh) {
+    const float dx = q.dest.origin.x, dy = q.dest.origin.y, dw = q.dest.size.width, dh = q.dest.size.height;
+    AffineTransform n{1 / dw, 0, 0, 1 / dh, -dx / dw, -dy / dh};
+    if (q.flipX) n = n.then(AffineTransform{-1, 0, 0, 1, 1, 0});
+    if (q.flipY) n = n.then(AffineTransform{1, 0, 0, -1, 0, 1});
+    const float W = static_cast<float>(q.rotated ? sh : sw), H = static_cast<float>(q.rotated ? sw : sh);
+    AffineTransform r = q.rotated ? AffineTransform{0, W, H, 0, 0, 0} : AffineTransform{W, 0, 0, -H, 0, H};
+    return n.then(r);
+}
+
+bool RenderContext::blitTexture(const AffineTransform& toDevice, const TextureQuad& q, int sx, int sy, int sw, int sh) {
+    // Straight into the frame: normal and additive drawing of bilinear
+    // pictures that are turned, or small and scaled (where cairo's set-up
+    // costs more than the pixels). Pictures at their own size on whole
+    // pixels and large upright ones go to cairo, which is faster at those.
+    if (!clips_.empty() || !blitClip_ || q.filter != TextureFilter::LINEAR) return false;
+    const BlendKind kind = classify(blend_.back());
+    if (kind != BlendKind::Over && kind != BlendKind::Add) return false;
+    const double a = toDevice.a, b = toDevice.b, c = toDevice.c, d = toDevice.d;
+    const double det = a * d - b * c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9) return false;
+    // Source -> node -> device, inverted in double: device -> source.
+    const AffineTransform ns = nodeToSource(q, sw, sh);
+    const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    const double itx = -(ia * toDevice.tx + ic * toDevice.ty), ity = -(ib * toDevice.tx + id * toDevice.ty);
+    blit::Params p;
+    p.m[0] = ia * ns.a + ib * ns.c;
+    p.m[1] = ia * ns.b + ib * ns.d;
+    p.m[2] = ic * ns.a + id * ns.c;
+    p.m[3] = ic * ns.b + id * ns.d;
+    p.m[4] = itx * ns.a + ity * ns.c + ns.tx;
+    p.m[5] = itx * ns.b + ity * ns.d + ns.ty;
+    const bool upright = std::fabs(b) < 1e-6 && std::fabs(c) < 1e-6;
+    // Turned a quarter: cairo fills it as an upright rectangle.
+    if (!upright && std::fabs(a) < 1e-6 && std::fabs(d) < 1e-6) return false;
+    p.pad = upright;
+    if (upright) {
+        p.m[1] = p.m[2] = 0;
+        const Rect box = toDevice.applyRect(q.dest);
+        p.box[0] = box.getMinX();
+        p.box[1] = box.getMinY();
+        p.box[2] = box.getMaxX();
+        p.box[3] = box.getMaxY();
+        auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-4; };
+        const bool unit = std::fabs(p.m[0] - 1) < 1e-6 && std::fabs(p.m[3] - 1) < 1e-6 && std::fabs(p.m[1]) < 1e-9 &&
+                          std::fabs(p.m[2]) < 1e-9;
+        if (unit && whole(p.m[4]) && whole(p.m[5]) && whole(p.box[0]) && whole(p.box[1]) && whole(p.box[2]) &&
+            whole(p.box[3]) && q.color == Color3B::WHITE)
+            return false;
+        // Cairo's scaled upright path is quicker per pixel, this one per picture.
+        if (box.size.width * box.size.height > kBlitUprightArea) return false;
+    }
+    p.opacity = q.opacity;
+    p.tintR = q.color.r;
+    p.tintG = q.color.g;
+    p.tintB = q.color.b;
+    p.op = kind == BlendKind::Add ? blit::Op::Add : blit::Op::Over;
+
+    cairo_surface_t* tex = q.texture->getSurface();
+    cairo_surface_flush(tex);
+    const int tstride = cairo_image_surface_get_stride(tex) / 4;
+    blit::Source src;
+    src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(tex)) + static_cast<std::ptrdiff_t>(sy) * tstride + sx;
+    src.stride = tstride;
+    src.width = sw;
+    src.height = sh;
+    cairo_surface_flush(surface_);
+    blit::Target t;
+    t.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_));
+    t.stride = cairo_image_surface_get_stride(surface_) / 4;
+    t.x0 = blitX0_;
+    t.y0 = blitY0_;
+    t.x1 = blitX1_;
+    t.y1 = blitY1_;
+    int touched[4];
+    blit::draw(t, src, p, touched);
+    if (touched[2] > touched[0])
+        cairo_surface_mark_dirty_rectangle(surface_, touched[0], touched[1], touched[2] - touched[0],
+                                           touched[3] - touched[1]);
+    return true;
 }
 
 void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& r, const Color4F& color) {
@@ -302,6 +396,40 @@ void RenderContext::fillCircle(const AffineTransform& nodeToWorld, const Vec2& c
     cairo_restore(cr_);
 }
 
+void RenderContext::drawSoftDot(const AffineTransform& nodeToWorld, float radius, const Color4F& color) {
+    if (radius <= 0 || color.a <= 0) return;
+    const AffineTransform t = nodeToWorld.then(worldToDevice_);
+    const float scale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    if (!std::isfinite(scale) || scale <= 0) return;
+    // One picture per whole-pixel diameter on the frame.
+    const int diameter = std::clamp(static_cast<int>(std::ceil(2 * radius * scale)), 1, 256);
+    static std::vector<RefPtr<Texture2D>> dots(257);
+    RefPtr<Texture2D>& dot = dots[static_cast<size_t>(diameter)];
+    if (!dot) {
+        dot = Texture2D::create(diameter, diameter);
+        if (!dot) return;
+        cairo_t* cr = cairo_create(dot->getSurface());
+        cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1.0 / 3);
+        const double c = diameter / 2.0;
+        for (double f : {1.0, 0.7, 0.4}) {
+            cairo_new_path(cr);
+            cairo_arc(cr, c, c, c * f, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        dot->markDirty();
+    }
+    TextureQuad q;
+    q.texture = dot.get();
+    q.texRect = Rect(0, 0, static_cast<float>(diameter), static_cast<float>(diameter));
+    q.dest = Rect(-radius, -radius, 2 * radius, 2 * radius);
+    auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    q.color = Color3B(channel(color.r), channel(color.g), channel(color.b));
+    q.opacity = channel(color.a);
+    drawTexture(nodeToWorld, q);
+}
+
 void RenderContext::drawSegment(const AffineTransform& nodeToWorld, const Vec2& from, const Vec2& to, float radius,
                                 const Color4F& color) {
     if (radius <= 0) return;
@@ -315,39 +443,101 @@ void RenderContext::drawSegment(const AffineTransform& nodeToWorld, const Vec2& 
     cairo_restore(cr_);
 }
 
-void RenderContext::drawText(const AffineTransform& nodeToWorld, const TextLayout& layout, const Vec2& origin,
-                             const Color4F& color, float outlineWidth, const Color4F& outline) {
-    if (layout.getLines().empty() || !layout.getFace()) return;
-    if (!beginDrawing(nodeToWorld)) return;
+namespace {
+
+// Text laid out by `layout` on `cr` (whose matrix is node to device).
+void traceText(cairo_t* cr, const TextLayout& layout, const Vec2& origin, const Color4F& color, float outlineWidth,
+               const Color4F& outline) {
+    auto source = [cr](const Color4F& c) {
+        cairo_set_source_rgba(cr, std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
+                              std::clamp(c.a, 0.f, 1.f));
+    };
+    cairo_save(cr);
     // Text space: y down from the top of the laid-out box.
-    cairo_translate(cr_, origin.x, origin.y + layout.getSize().height);
-    cairo_scale(cr_, 1, -1);
-    cairo_set_font_face(cr_, layout.getFace()->cairoFace());
-    cairo_set_font_size(cr_, layout.getFontSize());
+    cairo_translate(cr, origin.x, origin.y + layout.getSize().height);
+    cairo_scale(cr, 1, -1);
+    cairo_set_font_face(cr, layout.getFace()->cairoFace());
+    cairo_set_font_size(cr, layout.getFontSize());
     const float lh = layout.getLineHeight();
     // Centre the font's own box in each line.
     const float baseline0 = (lh - (layout.getAscent() + layout.getDescent())) / 2 + layout.getAscent();
     float y = baseline0;
     for (const auto& line : layout.getLines()) {
         if (!line.text.empty()) {
-            cairo_new_path(cr_);
-            cairo_move_to(cr_, line.x, y);
+            cairo_new_path(cr);
+            cairo_move_to(cr, line.x, y);
             if (outlineWidth > 0) {
-                cairo_text_path(cr_, line.text.c_str());
-                setSourceColor(outline);
-                cairo_set_line_width(cr_, outlineWidth * 2);
-                cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-                cairo_stroke_preserve(cr_);
-                setSourceColor(color);
-                cairo_fill(cr_);
+                cairo_text_path(cr, line.text.c_str());
+                source(outline);
+                cairo_set_line_width(cr, outlineWidth * 2);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke_preserve(cr);
+                source(color);
+                cairo_fill(cr);
             } else {
-                setSourceColor(color);
-                cairo_show_text(cr_, line.text.c_str());
+                source(color);
+                cairo_show_text(cr, line.text.c_str());
             }
         }
         y += lh;
     }
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void RenderContext::drawText(const AffineTransform& nodeToWorld, const TextLayout& layout, const Vec2& origin,
+                             const Color4F& color, float outlineWidth, const Color4F& outline) {
+    if (layout.getLines().empty() || !layout.getFace()) return;
+    if (!beginDrawing(nodeToWorld)) return;
+    traceText(cr_, layout, origin, color, outlineWidth, outline);
     cairo_restore(cr_);
+}
+
+cairo_surface_t* RenderContext::makeTextPicture(const AffineTransform& nodeToWorld, const TextLayout& layout,
+                                                const TextPass* passes, size_t count, int* outX, int* outY,
+                                                bool* clipped) {
+    if (layout.getLines().empty() || !layout.getFace() || count == 0) return nullptr;
+    const AffineTransform toDevice = nodeToWorld.then(worldToDevice_);
+    if (!invertible(toDevice)) return nullptr;
+    // The laid-out box of every pass, with room for outlines and for glyphs
+    // that reach past their line.
+    const Size box = layout.getSize();
+    const float margin = std::max(4.0f, layout.getFontSize() * 0.5f);
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (size_t i = 0; i < count; ++i) {
+        const float m = margin + std::max(0.0f, passes[i].outlineWidth);
+        const Rect r = toDevice.applyRect(
+            Rect(passes[i].origin.x - m, passes[i].origin.y - m, box.width + 2 * m, box.height + 2 * m));
+        minX = std::min(minX, r.getMinX());
+        minY = std::min(minY, r.getMinY());
+        maxX = std::max(maxX, r.getMaxX());
+        maxY = std::max(maxY, r.getMaxY());
+    }
+    if (!(minX < maxX) || !(minY < maxY)) return nullptr;
+    const double fx0 = std::floor(minX), fy0 = std::floor(minY), fx1 = std::ceil(maxX), fy1 = std::ceil(maxY);
+    const int x0 = static_cast<int>(std::clamp(fx0, 0.0, static_cast<double>(width_)));
+    const int y0 = static_cast<int>(std::clamp(fy0, 0.0, static_cast<double>(height_)));
+    const int x1 = static_cast<int>(std::clamp(fx1, 0.0, static_cast<double>(width_)));
+    const int y1 = static_cast<int>(std::clamp(fy1, 0.0, static_cast<double>(height_)));
+    *clipped = x0 != fx0 || y0 != fy0 || x1 != fx1 || y1 != fy1;
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_font_options(cr, textOptions());
+    cairo_matrix_t m = toCairo(toDevice.then(AffineTransform{1, 0, 0, 1, static_cast<float>(-x0), static_cast<float>(-y0)}));
+    cairo_set_matrix(cr, &m);
+    for (size_t i = 0; i < count; ++i)
+        traceText(cr, layout, passes[i].origin, passes[i].color, passes[i].outlineWidth, passes[i].outline);
+    cairo_destroy(cr);
+    cairo_surface_flush(picture);
+    *outX = x0;
+    *outY = y0;
+    return picture;
 }
 
 void RenderContext::drawPlaceholder(const AffineTransform& nodeToWorld, const Size& size, const std::string& caption,
@@ -373,6 +563,95 @@ void RenderContext::drawPlaceholder(const AffineTransform& nodeToWorld, const Si
     drawText(nodeToWorld, layout, Vec2((size.width - std::max(size.width, layout.getSize().width)) / 2,
                                        (size.height - layout.getSize().height) / 2),
              Color4F(1, 1, 1, a));
+}
+
+// ---------------------------------------------------------------- kept pictures
+
+uint64_t RenderContext::nextPictureSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
+cairo_surface_t* RenderContext::makePicture(const std::function<void(RenderContext&)>& draw, int* outX, int* outY) {
+    // One clear frame reused for every picture of this size.
+    static cairo_surface_t* scratch = nullptr;
+    if (!scratch || cairo_image_surface_get_width(scratch) != width_ || cairo_image_surface_get_height(scratch) != height_) {
+        if (scratch) cairo_surface_destroy(scratch);
+        scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+        if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(scratch);
+            scratch = nullptr;
+            return nullptr;
+        }
+    }
+    cairo_surface_flush(scratch);
+    unsigned char* data = cairo_image_surface_get_data(scratch);
+    const int stride = cairo_image_surface_get_stride(scratch);
+    std::fill(data, data + static_cast<size_t>(stride) * height_, 0);
+    cairo_surface_mark_dirty(scratch);
+    {
+        RenderContext sub(scratch, view_, viewport_);
+        draw(sub);
+    }
+    cairo_surface_flush(scratch);
+    // The box of what was drawn.
+    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        int first = -1, last = -1;
+        for (int x = 0; x < width_; ++x)
+            if (row[x]) {
+                first = x;
+                break;
+            }
+        if (first < 0) continue;
+        for (int x = width_ - 1; x >= first; --x)
+            if (row[x]) {
+                last = x;
+                break;
+            }
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (x1 < x0 || y1 < y0) return nullptr;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return nullptr;
+    }
+    unsigned char* out = cairo_image_surface_get_data(picture);
+    const int outStride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(x0) * 4, static_cast<size_t>(w) * 4,
+                    out + static_cast<size_t>(y) * outStride);
+    cairo_surface_mark_dirty(picture);
+    *outX = x0;
+    *outY = y0;
+    return picture;
+}
+
+namespace {
+uint64_t gPicturesPainted = 0;
+}
+
+uint64_t RenderContext::picturesPainted() { return gPicturesPainted; }
+
+void RenderContext::paintKeptPicture(cairo_surface_t* picture, int x, int y) {
+    ++gPicturesPainted;
+    paintPicture(picture, x, y);
+}
+
+void RenderContext::paintPicture(cairo_surface_t* picture, int x, int y) {
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr_, picture, x, y);
+    cairo_rectangle(cr_, x, y, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
+    cairo_fill(cr_);
+    cairo_restore(cr_);
 }
 
 // ---------------------------------------------------------------- clipping
@@ -419,7 +698,7 @@ void RenderContext::popClip() {
 
 // ---------------------------------------------------------------- targets
 
-void RenderContext::drawToImage(Image& target, const Rect& worldView, const DrawCall& draw) {
+void RenderContext::drawToImage(Image& target, const Rect& worldView, const DrawCall& draw, bool keepPictures) {
     if (target.isEmpty()) return;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.getWidth(), target.getHeight());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -429,6 +708,7 @@ void RenderContext::drawToImage(Image& target, const Rect& worldView, const Draw
     }
     if (draw) {
         RenderContext ctx(s, worldView);
+        if (keepPictures) ctx.keepPictures(nextPictureSerial());
         draw(ctx);
     }
     surfaceToImage(s, target);
@@ -456,6 +736,8 @@ void RenderContext::drawFrame(cairo_surface_t* frame, const Rect& worldView, con
     cairo_destroy(cr);
     if (!draw) return;
     RenderContext ctx(frame, worldView, viewport);
+    // Frames of the window (and screenshots) keep pictures of what stays.
+    ctx.keepPictures(nextPictureSerial());
     draw(ctx);
 }
 

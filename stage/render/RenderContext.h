@@ -64,6 +64,27 @@ public:
     const Rect& getWorldView() const { return view_; }
     cairo_t* getCairo() const { return cr_; }
 
+    // ---- kept pictures (see Node::visit)
+    // This frame may paint unchanged runs of parts from pictures kept since
+    // an earlier frame of the same drawing; `serial` names the frame (a new
+    // number every frame).
+    void keepPictures(uint64_t serial) { pictureSerial_ = serial; }
+    bool keepsPictures() const { return pictureSerial_ != 0; }
+    uint64_t pictureSerial() const { return pictureSerial_; }
+    AffineTransform toDevice(const AffineTransform& nodeToWorld) const { return nodeToWorld.then(worldToDevice_); }
+    // What `draw` draws into a clear frame of this size and view, cropped:
+    // a new surface (the caller owns it) and its place (x, y), or null
+    // when it drew nothing.
+    cairo_surface_t* makePicture(const std::function<void(RenderContext&)>& draw, int* x, int* y);
+    // Paints a picture at device pixel (x, y), normal blending.
+    void paintPicture(cairo_surface_t* picture, int x, int y);
+    // The same for a kept picture of a run of parts, counted.
+    void paintKeptPicture(cairo_surface_t* picture, int x, int y);
+    // Kept pictures of runs painted so far by every context (tests).
+    static uint64_t picturesPainted();
+    // A new frame number for keepPictures.
+    static uint64_t nextPictureSerial();
+
     // ---- state
     void pushBlendFunc(const BlendFunc& blend);
     void popBlendFunc();
@@ -82,12 +103,26 @@ public:
     void strokePolyline(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, bool closed,
                         float width, const Color4F& color);
     void fillCircle(const AffineTransform& nodeToWorld, const Vec2& center, float radius, const Color4F& color);
+    // A soft round dot (three discs whose alphas add up towards the centre)
+    // of the colour; painted from a picture kept per size on the frame.
+    void drawSoftDot(const AffineTransform& nodeToWorld, float radius, const Color4F& color);
     // A thick segment with round ends (radius = half its width).
     void drawSegment(const AffineTransform& nodeToWorld, const Vec2& from, const Vec2& to, float radius,
                      const Color4F& color);
     // Text laid out by TextLayout; origin = the layout box's bottom-left in node space.
     void drawText(const AffineTransform& nodeToWorld, const TextLayout& layout, const Vec2& origin,
                   const Color4F& color, float outlineWidth = 0, const Color4F& outline = Color4F(0, 0, 0, 0));
+    // A picture of text passes as drawText draws them at nodeToWorld, for
+    // painting with paintPicture at (x, y); null when none of it is on the
+    // frame. `clipped`: the frame's edge cut it.
+    struct TextPass {
+        Vec2 origin;
+        Color4F color;
+        float outlineWidth = 0;
+        Color4F outline;
+    };
+    cairo_surface_t* makeTextPicture(const AffineTransform& nodeToWorld, const TextLayout& layout,
+                                     const TextPass* passes, size_t count, int* x, int* y, bool* clipped);
     // Grey box with a frame and a caption: stands in for a missing picture.
     void drawPlaceholder(const AffineTransform& nodeToWorld, const Size& size, const std::string& caption,
                          uint8_t opacity = 255);
@@ -104,7 +139,8 @@ public:
     // Runs `draw` on a fresh transparent frame of the target's current size
     // showing `worldView`; the frame replaces the target's pixels. Empty
     // targets are left alone.
-    static void drawToImage(Image& target, const Rect& worldView, const DrawCall& draw);
+    // With keepPictures the frame may paint kept pictures, as window frames do.
+    static void drawToImage(Image& target, const Rect& worldView, const DrawCall& draw, bool keepPictures = false);
     // Runs `draw` on a texture's surface (kept pixels: no clear), world =
     // texture pixels, y up.
     static void drawToTexture(Texture2D* target, const DrawCall& draw);
@@ -126,6 +162,9 @@ private:
     bool beginDrawing(const AffineTransform& nodeToWorld);
     // A new path through the points (count >= 1).
     void tracePoints(const Vec2* points, size_t count, bool closed);
+    static AffineTransform nodeToSource(const TextureQuad& q, int storedW, int storedH);
+    // The picture painted by the direct path; false when it is cairo's to draw.
+    bool blitTexture(const AffineTransform& toDevice, const TextureQuad& q, int sx, int sy, int sw, int sh);
 
     cairo_t* cr_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
@@ -138,6 +177,10 @@ private:
         cairo_surface_t* mask;
     };
     std::vector<Clip> clips_;
+    // Where the direct path may write (the viewport), when it may.
+    bool blitClip_ = false;
+    uint64_t pictureSerial_ = 0;
+    int blitX0_ = 0, blitY0_ = 0, blitX1_ = 0, blitY1_ = 0;
 };
 
 }  // namespace stage

@@ -4,24 +4,46 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 
 namespace stage {
 
+// Tinted copies by region and colour: the slots of one skeleton share a
+// page in many colours. Dropped whole when the texture changes or when they
+// hold more pixels than kTintPixels.
 struct Texture2D::Tint {
-    cairo_surface_t* surface = nullptr;
-    Color3B color;
-    int x = 0, y = 0, w = 0, h = 0;
+    struct Key {
+        int x, y, w, h;
+        uint32_t rgb;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            uint64_t v = (static_cast<uint64_t>(static_cast<uint32_t>(k.x)) << 32) ^ static_cast<uint32_t>(k.y);
+            v = v * 0x9E3779B97F4A7C15ull ^ ((static_cast<uint64_t>(static_cast<uint32_t>(k.w)) << 32) | static_cast<uint32_t>(k.h));
+            v = v * 0x9E3779B97F4A7C15ull ^ k.rgb;
+            return static_cast<size_t>(v ^ (v >> 29));
+        }
+    };
+    std::unordered_map<Key, cairo_surface_t*, KeyHash> copies;
+    size_t pixels = 0;
     uint64_t version = 0;
-    ~Tint() { if (surface) cairo_surface_destroy(surface); }
+    void clear() {
+        for (auto& [key, surface] : copies) cairo_surface_destroy(surface);
+        copies.clear();
+        pixels = 0;
+    }
+    ~Tint() { clear(); }
 };
 
 namespace {
 
 constexpr const char* kTag = "Texture2D";
 constexpr int kMaxSide = 8192;
+constexpr size_t kTintPixels = 4u << 20;
 
 inline uint32_t packPremultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
@@ -58,6 +80,7 @@ bool Texture2D::initWithSize(int width, int height) {
     }
     if (surface_) cairo_surface_destroy(surface_);
     surface_ = s;
+    pending_.clear();
     width_ = width;
     height_ = height;
     markDirty();
@@ -89,10 +112,38 @@ bool Texture2D::initWithImage(Image* image) {
     return true;
 }
 
+bool Texture2D::initWithFile(const std::string& fullPath, int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || fullPath.empty()) return false;
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    width_ = width;
+    height_ = height;
+    pending_ = fullPath;
+    path_ = fullPath;
+    markDirty();
+    return true;
+}
+
+cairo_surface_t* Texture2D::decode() const {
+    const std::string file = std::move(pending_);
+    pending_.clear();
+    auto* self = const_cast<Texture2D*>(this);
+    Image image;
+    const int w = width_, h = height_;
+    if (image.initWithImageFile(file) && image.getWidth() == w && image.getHeight() == h) {
+        self->initWithImage(&image);
+    } else {
+        STAGE_LOG_WARN(kTag, "picture %s could not be decoded; it shows transparent", file.c_str());
+        self->initWithSize(w, h);
+    }
+    self->path_ = file;
+    return surface_;
+}
+
 void Texture2D::markDirty() { ++version_; }
 
 Color4B Texture2D::getPixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    if (!getSurface() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
@@ -106,7 +157,7 @@ Color4B Texture2D::getPixel(int x, int y) const {
 
 Image* Texture2D::newImage() const {
     auto* img = new Image();
-    if (!surface_) return img;
+    if (!getSurface()) return img;
     img->initWithSize(width_, height_);
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
@@ -140,27 +191,32 @@ Image* Texture2D::getImage() const {
 }
 
 cairo_surface_t* Texture2D::getTintedSurface(const Color3B& tint, int x, int y, int w, int h) const {
-    if (!surface_) return nullptr;
+    if (!getSurface()) return nullptr;
     x = std::clamp(x, 0, width_);
     y = std::clamp(y, 0, height_);
     w = std::clamp(w, 0, width_ - x);
     h = std::clamp(h, 0, height_ - y);
     if (w == 0 || h == 0) return nullptr;
-    if (tint_ && tint_->surface && tint_->color == tint && tint_->x == x && tint_->y == y && tint_->w == w &&
-        tint_->h == h && tint_->version == version_) {
-        return tint_->surface;
-    }
     if (!tint_) tint_ = std::make_unique<Tint>();
-    if (tint_->surface) cairo_surface_destroy(tint_->surface);
-    tint_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    tint_->color = tint;
-    tint_->x = x; tint_->y = y; tint_->w = w; tint_->h = h;
-    tint_->version = version_;
+    if (tint_->version != version_) {
+        tint_->clear();
+        tint_->version = version_;
+    }
+    const Tint::Key key{x, y, w, h, (static_cast<uint32_t>(tint.r) << 16) | (static_cast<uint32_t>(tint.g) << 8) | tint.b};
+    if (auto it = tint_->copies.find(key); it != tint_->copies.end()) return it->second;
+    if (tint_->pixels + static_cast<size_t>(w) * h > kTintPixels) tint_->clear();
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
+    tint_->copies.emplace(key, copy);
+    tint_->pixels += static_cast<size_t>(w) * h;
     cairo_surface_flush(surface_);
     const unsigned char* src = cairo_image_surface_get_data(surface_);
     const int sstride = cairo_image_surface_get_stride(surface_);
-    unsigned char* dst = cairo_image_surface_get_data(tint_->surface);
-    const int dstride = cairo_image_surface_get_stride(tint_->surface);
+    unsigned char* dst = cairo_image_surface_get_data(copy);
+    const int dstride = cairo_image_surface_get_stride(copy);
     const unsigned tr = tint.r, tg = tint.g, tb = tint.b;
     for (int j = 0; j < h; ++j) {
         auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y + j) * sstride) + x;
@@ -173,8 +229,8 @@ cairo_surface_t* Texture2D::getTintedSurface(const Color3B& tint, int x, int y, 
             d[i] = (p & 0xff000000u) | (r << 16) | (g << 8) | b;
         }
     }
-    cairo_surface_mark_dirty(tint_->surface);
-    return tint_->surface;
+    cairo_surface_mark_dirty(copy);
+    return copy;
 }
 
 size_t Texture2D::countPixelsWithAlpha(int x, int y, int w, int h) const {

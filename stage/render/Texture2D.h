@@ -25,6 +25,11 @@ public:
 
     bool initWithImage(Image* image);
     bool initWithSize(int width, int height);
+    // A picture file of the given size (read from its header), decoded when
+    // its pixels are first needed. A file that then fails to decode is
+    // logged once and shows transparent.
+    bool initWithFile(const std::string& fullPath, int width, int height);
+    bool isDecoded() const { return surface_ != nullptr || pending_.empty(); }
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -53,18 +58,21 @@ public:
     void setPath(const std::string& p) { path_ = p; }
 
     // ---- renderer side
-    cairo_surface_t* getSurface() const { return surface_; }
+    cairo_surface_t* getSurface() const { return pending_.empty() ? surface_ : decode(); }
     // Call after drawing into the surface: drops derived copies.
     void markDirty();
     // A copy of the sub-rectangle (pixels, top-left origin) multiplied by the
-    // colour; cached for the last colour and rectangle asked for.
+    // colour; cached by rectangle and colour until the texture changes.
     cairo_surface_t* getTintedSurface(const Color3B& tint, int x, int y, int w, int h) const;
     uint64_t getVersion() const { return version_; }
 
     Texture2D();
 
 private:
-    cairo_surface_t* surface_ = nullptr;
+    cairo_surface_t* decode() const;
+
+    mutable cairo_surface_t* surface_ = nullptr;
+    mutable std::string pending_;  // the file still to decode
     int width_ = 0, height_ = 0;
     TextureFilter filter_ = TextureFilter::LINEAR;
     std::string path_;

@@ -41,15 +41,18 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     // but not reported twice.
     const bool exists = FileUtils::getInstance()->isFileExist(path);
     if (missing_.count(path) && (!exists || broken_.count(path))) return nullptr;
-    Image image;
-    if (!image.initWithImageFile(path)) {
+    // Only the header is read now: pictures are decoded when first drawn,
+    // so a run that draws nothing decodes nothing.
+    int w = 0, h = 0;
+    std::string full;
+    if (!Image::readFileSize(path, &w, &h, &full)) {
         missing_.insert(path);
         if (exists) broken_.insert(path);
         return nullptr;
     }
     // Owned by the cache alone (not autoreleased), so "unused" holds at once.
     RefPtr<Texture2D> tex = RefPtr<Texture2D>::adopt(new Texture2D());
-    if (!tex->initWithImage(&image)) {
+    if (!tex->initWithFile(full, w, h)) {
         STAGE_LOG_WARN(kTag, "cannot make a texture of %s", path.c_str());
         missing_.insert(path);
         broken_.insert(path);

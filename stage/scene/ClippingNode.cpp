@@ -55,4 +55,7 @@ void ClippingNode::visit(RenderContext& ctx, const AffineTransform& parentToWorl
     ctx.popClip();
 }
 
+// The stencil is not a part of the drawing that is compared.
+uint64_t ClippingNode::drawStamp() const { return kDrawChanging; }
+
 }  // namespace stage

@@ -25,6 +25,7 @@ public:
     void onExit() override;
     void cleanup() override;
     void visit(RenderContext& ctx, const AffineTransform& parentToWorld) override;
+    uint64_t drawStamp() const override;
 
     ClippingNode() = default;
 

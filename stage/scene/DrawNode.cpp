@@ -110,4 +110,16 @@ void DrawNode::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
     if (customBlend) ctx.popBlendFunc();
 }
 
+uint64_t DrawNode::drawStamp() const {
+    if (!(blend_ == BlendFunc::ALPHA_PREMULTIPLIED)) return kDrawChanging;
+    uint64_t h = stampMix(0, static_cast<uint64_t>(shapes_.size()));
+    for (const Shape& s : shapes_) {
+        h = stampMix(h, static_cast<uint64_t>(s.kind) | (static_cast<uint64_t>(s.closed) << 8));
+        for (float v : {s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.border.r, s.border.g, s.border.b, s.border.a, s.width})
+            h = stampMix(h, v);
+        for (const Vec2& p : s.points) h = stampMix(stampMix(h, p.x), p.y);
+    }
+    return stampMix(h, lineWidth_);
+}
+
 }  // namespace stage

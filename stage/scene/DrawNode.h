@@ -48,6 +48,7 @@ public:
     float getLineWidth() const { return lineWidth_; }
 
     void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+    uint64_t drawStamp() const override;
 
     explicit DrawNode(float lineWidth = 2) : lineWidth_(lineWidth) {}
 

@@ -1,5 +1,9 @@
 #include "stage/scene/Label.h"
 
+#include <cairo.h>
+
+#include <cmath>
+
 #include "stage/render/RenderContext.h"
 
 namespace stage {
@@ -131,14 +135,73 @@ void Label::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
     const float a = opacity / 255.f;
     Color4F color(textColor_.r / 255.f * tint.r / 255.f, textColor_.g / 255.f * tint.g / 255.f,
                   textColor_.b / 255.f * tint.b / 255.f, textColor_.a / 255.f * a);
+    RenderContext::TextPass passes[2];
+    size_t count = 0;
     if (shadow_) {
         Color4F sc(shadowColor_);
         sc.a *= a;
-        ctx.drawText(nodeToWorld, layout_, Vec2(shadowOffset_.width, y + shadowOffset_.height), sc);
+        passes[count++] = {Vec2(shadowOffset_.width, y + shadowOffset_.height), sc, 0, Color4F(0, 0, 0, 0)};
     }
     Color4F oc(outlineColor_);
     oc.a *= a;
-    ctx.drawText(nodeToWorld, layout_, Vec2(0, y), color, static_cast<float>(outlineSize_), oc);
+    passes[count++] = {Vec2(0, y), color, static_cast<float>(outlineSize_), oc};
+    const BlendFunc& blend = ctx.getBlendFunc();
+    if (!(blend == BlendFunc::ALPHA_PREMULTIPLIED) && !(blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) {
+        for (size_t i = 0; i < count; ++i)
+            ctx.drawText(nodeToWorld, layout_, passes[i].origin, passes[i].color, passes[i].outlineWidth, passes[i].outline);
+        return;
+    }
+    // Drawn once per change of what the text shows, then painted.
+    const uint64_t key = stampMix(stampMix(drawStamp(), static_cast<uint64_t>(opacity) | (static_cast<uint64_t>(tint.r) << 8) |
+                                                            (static_cast<uint64_t>(tint.g) << 16) |
+                                                            (static_cast<uint64_t>(tint.b) << 24)),
+                                  static_cast<uint64_t>(reinterpret_cast<uintptr_t>(layout_.getFace())));
+    const AffineTransform t = ctx.toDevice(nodeToWorld);
+    const float ix = std::floor(t.tx), iy = std::floor(t.ty);
+    Picture& p = picture_;
+    const bool same = p.surface && p.key == key && p.a == t.a && p.b == t.b && p.c == t.c && p.d == t.d &&
+                      (p.clipped ? (p.tx == t.tx && p.ty == t.ty) : (p.tx == t.tx - ix && p.ty == t.ty - iy));
+    if (!same) {
+        dropPicture();
+        int x = 0, yy = 0;
+        bool clipped = false;
+        p.surface = ctx.makeTextPicture(nodeToWorld, layout_, passes, count, &x, &yy, &clipped);
+        if (!p.surface) return;
+        p.key = key;
+        p.a = t.a;
+        p.b = t.b;
+        p.c = t.c;
+        p.d = t.d;
+        p.clipped = clipped;
+        p.tx = clipped ? t.tx : t.tx - ix;
+        p.ty = clipped ? t.ty : t.ty - iy;
+        p.dx = x - static_cast<int>(ix);
+        p.dy = yy - static_cast<int>(iy);
+    }
+    ctx.paintPicture(p.surface, static_cast<int>(ix) + p.dx, static_cast<int>(iy) + p.dy);
+}
+
+void Label::dropPicture() {
+    if (picture_.surface) cairo_surface_destroy(picture_.surface);
+    picture_ = Picture();
+}
+
+Label::~Label() { dropPicture(); }
+
+uint64_t Label::drawStamp() const {
+    uint64_t h = stampMix(0, static_cast<uint64_t>(std::hash<std::string>()(text_)));
+    h = stampMix(h, static_cast<uint64_t>(std::hash<std::string>()(config_.fontFilePath)));
+    for (float v : {config_.fontSize, dimensions_.width, dimensions_.height, maxLineWidth_, lineHeight_,
+                    shadowOffset_.width, shadowOffset_.height})
+        h = stampMix(h, v);
+    auto rgba = [](const Color4B& c) {
+        return static_cast<uint64_t>(c.r) | (static_cast<uint64_t>(c.g) << 8) | (static_cast<uint64_t>(c.b) << 16) |
+               (static_cast<uint64_t>(c.a) << 24);
+    };
+    h = stampMix(h, rgba(textColor_) | (rgba(outlineColor_) << 32));
+    h = stampMix(h, rgba(shadowColor_) | (static_cast<uint64_t>(outlineSize_) << 32));
+    return stampMix(h, static_cast<uint64_t>(hAlign_) | (static_cast<uint64_t>(vAlign_) << 4) |
+                           (static_cast<uint64_t>(breakWithoutSpace_) << 8) | (static_cast<uint64_t>(shadow_) << 9));
 }
 
 }  // namespace stage

@@ -16,6 +16,8 @@
 #include "stage/render/TextLayout.h"
 #include "stage/scene/Node.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace stage {
 
 struct TTFConfig {
@@ -84,11 +86,14 @@ public:
     void setContentSize(const Size& s) override;
 
     void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+    uint64_t drawStamp() const override;
 
     Label() = default;
+    ~Label() override;
 
 private:
     void relayout();
+    void dropPicture();
 
     std::string text_;
     TTFConfig config_;
@@ -105,6 +110,17 @@ private:
     Color4B shadowColor_;
     Size shadowOffset_;
     TextLayout layout_;
+    // The text as last drawn, painted again while nothing it shows changed:
+    // the label's stamp and colours, and its place on the frame up to whole
+    // pixels (the exact place when the frame's edge cut the picture).
+    struct Picture {
+        cairo_surface_t* surface = nullptr;
+        uint64_t key = 0;
+        float a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
+        bool clipped = false;
+        int dx = 0, dy = 0;  // from the whole-pixel place
+    };
+    Picture picture_;
 };
 
 }  // namespace stage

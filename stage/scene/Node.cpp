@@ -9,6 +9,7 @@
 #include "stage/base/Log.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/scene/Director.h"
+#include "stage/scene/NodePictures.h"
 #include "stage/scene/Scene.h"
 #include "stage/scene/Scheduler.h"
 
@@ -23,6 +24,7 @@ Node::Node() = default;
 Node* Node::create() { return createAuto<Node>(); }
 
 Node::~Node() {
+    pictures_.reset();
     // Timers and actions may still name this node when it dies without cleanup.
     if (Director::hasInstance()) {
         director()->getScheduler()->unscheduleAllForTarget(this);
@@ -396,13 +398,20 @@ size_t Node::getNumberOfRunningActions() const {
 void Node::visit(RenderContext& ctx, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
-    // Keep the children alive if a draw hook changes the tree.
+    // Keep the node alive if a draw hook changes the tree.
     RefPtr<Node> keep(this);
+    std::vector<Node*> parts;
+    collectDrawParts(parts);
+    visitParts(ctx, toWorld, parts);
+}
+
+void Node::collectDrawParts(std::vector<Node*>& parts) const {
     const auto& kids = getChildren();
+    parts.reserve(kids.size() + 1);
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(ctx, toWorld);
-    draw(ctx, toWorld);
-    for (; i < kids.size(); ++i) kids[i]->visit(ctx, toWorld);
+    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) parts.push_back(kids[i]);
+    parts.push_back(nullptr);
+    for (; i < kids.size(); ++i) parts.push_back(kids[i]);
 }
 
 }  // namespace stage

@@ -13,7 +13,9 @@
 // actions and timers of the whole subtree). Timers, actions and listeners of
 // a node that is not running are held until it runs.
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -178,10 +180,21 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // ---- drawing
-    // Draws this node and its children; a hidden node draws nothing.
+    // Draws this node and its children; a hidden node draws nothing. In a
+    // frame that keeps pictures (RenderContext::keepPictures), a run of
+    // parts (children, the node's own drawing) that has not changed since
+    // the last frame is painted from one picture made of it.
     virtual void visit(RenderContext& ctx, const AffineTransform& parentToWorld);
     // Draws this node's own content with the given node-to-world transform.
     virtual void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {}
+
+    // What this node's own drawing shows beyond what every node has (its
+    // transform, size, colour, opacity, visibility and children): a value
+    // that changes whenever that drawing changes. kDrawChanging for drawing
+    // that changes every frame or must not come from a picture (blends
+    // other than normal). Every class that draws overrides it.
+    static constexpr uint64_t kDrawChanging = ~0ull;
+    virtual uint64_t drawStamp() const { return 0; }
 
     // Order of arrival among siblings (tie break of equal z).
     unsigned getOrderOfArrival() const { return arrival_; }
@@ -189,6 +202,18 @@ public:
     Node();
 
 protected:
+    // The parts visit draws, in order; null stands for draw(). By default
+    // the children with negative z, the node, the other children.
+    virtual void collectDrawParts(std::vector<Node*>& parts) const;
+    // Draws the parts at the node's transform (visit's second half).
+    void visitParts(RenderContext& ctx, const AffineTransform& toWorld, const std::vector<Node*>& parts);
+    static uint64_t stampMix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull + (h >> 29); }
+    static uint64_t stampMix(uint64_t h, float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return stampMix(h, static_cast<uint64_t>(u));
+    }
+
     void sortChildrenIfNeeded() const;
     // Called when this node's own transform changed.
     virtual void onTransformChanged() {}
@@ -198,6 +223,12 @@ protected:
     mutable bool childrenDirty_ = false;
 
 private:
+    struct DrawPictures;
+    // Updates what this subtree showed at the last frame; true when
+    // anything in it changed since.
+    bool refreshDrawState(uint64_t serial);
+    void drawPart(RenderContext& ctx, const AffineTransform& toWorld, Node* part);
+
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
 
@@ -228,6 +259,15 @@ private:
     Color3B displayedColor_;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
+
+    // What the last frame drew (see visit).
+    uint64_t drawSig_ = 0;
+    uint64_t drawSerial_ = 0;
+    uint32_t drawWeight_ = 0;
+    uint8_t stableFrames_ = 0, ownStableFrames_ = 0;
+    bool ownChanged_ = true;
+    bool drawChanged_ = true;
+    std::unique_ptr<DrawPictures> pictures_;
 };
 
 }  // namespace stage

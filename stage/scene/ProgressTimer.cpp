@@ -162,4 +162,17 @@ ProgressFromTo* ProgressFromTo::clone() const { return cloned(new ProgressFromTo
 
 void ProgressFromTo::update(float t) { showProgress(target_, from_, to_, t); }
 
+uint64_t ProgressTimer::drawStamp() const {
+    if (!sprite_) return 0;
+    uint64_t h = stampMix(0, sprite_->drawStamp());
+    const Color3B c = sprite_->getDisplayedColor();
+    h = stampMix(h, static_cast<uint64_t>(c.r) | (static_cast<uint64_t>(c.g) << 8) | (static_cast<uint64_t>(c.b) << 16) |
+                        (static_cast<uint64_t>(sprite_->getDisplayedOpacity()) << 24) |
+                        (static_cast<uint64_t>(type_) << 32) | (static_cast<uint64_t>(reverse_) << 36));
+    for (float v : {percentage_, midpoint_.x, midpoint_.y, barChangeRate_.x, barChangeRate_.y,
+                    sprite_->getContentSize().width, sprite_->getContentSize().height})
+        h = stampMix(h, v);
+    return h;
+}
+
 }  // namespace stage

@@ -38,6 +38,7 @@ public:
     std::vector<Vec2> getVisiblePolygon() const;
 
     void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+    uint64_t drawStamp() const override;
 
     ProgressTimer() = default;
 

@@ -172,4 +172,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA,
     return saveToFile(fileName, jpeg ? Format::JPEG : Format::PNG, isRGBA, std::move(callback));
 }
 
+// Drawn into at any time.
+uint64_t RenderTexture::drawStamp() const { return kDrawChanging; }
+
 }  // namespace stage

@@ -71,6 +71,7 @@ public:
                     std::function<void(RenderTexture*, const std::string& fullPath, bool ok)> callback = nullptr);
 
     void visit(RenderContext& ctx, const AffineTransform& parentToWorld) override;
+    uint64_t drawStamp() const override;
 
     RenderTexture() = default;
 

@@ -149,4 +149,11 @@ void Scale9Sprite::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) 
     if (customBlend) ctx.popBlendFunc();
 }
 
+uint64_t Scale9Sprite::drawStamp() const {
+    if (!(blend_ == BlendFunc::ALPHA_PREMULTIPLIED) && !(blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED)) return kDrawChanging;
+    uint64_t h = stampMix(0, sprite_ ? sprite_->drawStamp() : 0);
+    for (float v : {capInsets_.origin.x, capInsets_.origin.y, capInsets_.size.width, capInsets_.size.height}) h = stampMix(h, v);
+    return stampMix(h, static_cast<uint64_t>(type_) | (static_cast<uint64_t>(flipX_) << 4) | (static_cast<uint64_t>(flipY_) << 5));
+}
+
 }  // namespace stage

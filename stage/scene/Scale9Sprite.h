@@ -50,6 +50,7 @@ public:
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+    uint64_t drawStamp() const override;
 
     Scale9Sprite() = default;
 

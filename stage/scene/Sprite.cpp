@@ -265,4 +265,18 @@ void Sprite::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
     if (customBlend) ctx.popBlendFunc();
 }
 
+uint64_t Sprite::drawStamp() const {
+    const bool customBlend = !(blend_ == BlendFunc::ALPHA_PREMULTIPLIED) && !(blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    if (customBlend) return kDrawChanging;
+    uint64_t h = stampMix(0, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(texture_)));
+    if (texture_) h = stampMix(h, texture_->getVersion());
+    for (float v : {rect_.origin.x, rect_.origin.y, rect_.size.width, rect_.size.height, frameOffset_.x, frameOffset_.y,
+                    originalSize_.width, originalSize_.height})
+        h = stampMix(h, v);
+    h = stampMix(h, static_cast<uint64_t>(rotated_) | (static_cast<uint64_t>(flipX_) << 1) |
+                        (static_cast<uint64_t>(flipY_) << 2) | (static_cast<uint64_t>(repeat_) << 3) |
+                        (static_cast<uint64_t>(getTextureFilter() == TextureFilter::NEAREST) << 4));
+    return stampMix(h, static_cast<uint64_t>(std::hash<std::string>()(missing_)));
+}
+
 }  // namespace stage

@@ -81,6 +81,7 @@ public:
     Color4B getPixelAtNodePoint(const Vec2& p) const;
 
     void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+    uint64_t drawStamp() const override;
 
     Sprite() = default;
 

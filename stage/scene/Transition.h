@@ -17,6 +17,8 @@ public:
     void onExit() override;
     void cleanup() override;
     void visit(RenderContext& ctx, const AffineTransform& parentToWorld) override;
+    // Changes every frame of the transition.
+    uint64_t drawStamp() const override { return kDrawChanging; }
 
 protected:
     TransitionScene() = default;

@@ -77,13 +77,13 @@ void Layout::onSizeChanged() {
 
 void Layout::visit(RenderContext& ctx, const AffineTransform& parentToWorld) {
     if (!clipping_ || !isVisible()) {
-        Widget::visit(ctx, parentToWorld);
+        Node::visit(ctx, parentToWorld);
         return;
     }
     const AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
     clipStencil_->setContentSize(getContentSize());
     ctx.pushClip([&](RenderContext& sub) { clipStencil_->visit(sub, toWorld); }, 1.0f, false);
-    Widget::visit(ctx, parentToWorld);
+    Node::visit(ctx, parentToWorld);
     ctx.popClip();
 }
 

@@ -237,24 +237,18 @@ void Widget::updateDisplayedColor(const Color3B& parentColor) {
     for (auto& r : renderers_) r.node->updateDisplayedColor(getDisplayedColor());
 }
 
-void Widget::visitRenderers(RenderContext& ctx, const AffineTransform& toWorld, bool front) {
-    for (auto& r : renderers_) {
-        if ((r.z >= 0) != front) continue;
-        r.node->visit(ctx, toWorld);
-    }
-}
-
-void Widget::visit(RenderContext& ctx, const AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
-    const AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
-    RefPtr<Node> keep(this);
+void Widget::collectDrawParts(std::vector<Node*>& parts) const {
+    // The look's renderers behind and in front of the node, then the children.
     const auto& kids = getChildren();
+    parts.reserve(kids.size() + renderers_.size() + 1);
+    for (const auto& r : renderers_)
+        if (r.z < 0) parts.push_back(r.node.get());
     size_t i = 0;
-    visitRenderers(ctx, toWorld, false);
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) kids[i]->visit(ctx, toWorld);
-    draw(ctx, toWorld);
-    visitRenderers(ctx, toWorld, true);
-    for (; i < kids.size(); ++i) kids[i]->visit(ctx, toWorld);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) parts.push_back(kids[i]);
+    parts.push_back(nullptr);
+    for (const auto& r : renderers_)
+        if (r.z >= 0) parts.push_back(r.node.get());
+    for (; i < kids.size(); ++i) parts.push_back(kids[i]);
 }
 
 // ---------------------------------------------------------------- cloning

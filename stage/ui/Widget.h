@@ -113,13 +113,14 @@ public:
     void setLayoutFile(const std::string& file) { layoutFile_ = file; }
 
     // ---- drawing
-    void visit(RenderContext& ctx, const AffineTransform& parentToWorld) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
 
     Widget();
 
 protected:
+    void collectDrawParts(std::vector<Node*>& parts) const override;
+
     // ---- cloning steps
     virtual Widget* createCloneInstance() const;
     // Copies the kind's own settings (pictures, text...).
@@ -145,8 +146,6 @@ protected:
     // Colour and opacity of the widget applied to one renderer now.
     void syncRenderer(Node* renderer) const;
     // Visits the renderers behind (z < 0) or in front (z >= 0) of the widget's own draw.
-    void visitRenderers(RenderContext& ctx, const AffineTransform& toWorld, bool front);
-
     // ---- touch handling (overridable by scrolling containers)
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);

@@ -48,19 +48,19 @@ TEST_F(ChatTest, OnlyALockedCardNotOwnedIsChosen) {
         std::srand(seed);
         EXPECT_EQ(ChatDialogForm::chooseMedalCard(), 2) << "seed " << seed;
     }
-    Player::getInstance()->_currentRole = customer(1);
+    Player::getInstance()->setCurrentRole(customer(1));
     ChatDialogForm* chat = open();
-    EXPECT_EQ(Player::getInstance()->_medalCardId, 2);
+    EXPECT_EQ(Player::getInstance()->medalCardId(), 2);
     auto* icon = dynamic_cast<ui::ImageView*>(widget(chat, "Img_Icon"));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getRenderFile(), "imgs/medal/medal_02.png");
 }
 
 TEST_F(ChatTest, ACardAlreadyChosenStays) {
-    Player::getInstance()->_currentRole = customer(2);
-    Player::getInstance()->_medalCardId = 5;
+    Player::getInstance()->setCurrentRole(customer(2));
+    Player::getInstance()->setMedalCardId(5);
     ChatDialogForm* chat = open();
-    EXPECT_EQ(Player::getInstance()->_medalCardId, 5);
+    EXPECT_EQ(Player::getInstance()->medalCardId(), 5);
     auto* icon = dynamic_cast<ui::ImageView*>(widget(chat, "Img_Icon"));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getRenderFile(), ItemList::getInstance()->getMedalCardById(5)->Icon);
@@ -76,11 +76,11 @@ TEST_F(ChatTest, WithNoCardOnOfferNoneIsShownAndNoneIsAwarded) {
         useCards(c.cards);
         Permission::getInstance()->unlockItemPermission("Chat_Medal_2");
         Permission::getInstance()->unlockItemPermission("Chat_Medal_3");
-        Player::getInstance()->_medalCardId = 0;
-        Player::getInstance()->_currentRole = customer(1);
+        Player::getInstance()->setMedalCardId(0);
+        Player::getInstance()->setCurrentRole(customer(1));
         ChatDialogForm* chat = open();
         ASSERT_NE(chat, nullptr) << c.what;
-        EXPECT_EQ(Player::getInstance()->_medalCardId, 0) << c.what;
+        EXPECT_EQ(Player::getInstance()->medalCardId(), 0) << c.what;
         EXPECT_FALSE(widget(chat, "Img_Icon")->isVisible()) << c.what;
         chat->removeFromParent();
         frames(1);
@@ -89,7 +89,7 @@ TEST_F(ChatTest, WithNoCardOnOfferNoneIsShownAndNoneIsAwarded) {
 
 TEST_F(ChatTest, ATapAnywhereClosesItOnceAndArmsTheHint) {
     NoticeCounter guide("ENotify_ShowRoleGuid");
-    Player::getInstance()->_currentRole = customer(3);
+    Player::getInstance()->setCurrentRole(customer(3));
     ChatDialogForm* chat = open();
     advance(0.3);
     tapAt(Vec2(40, 600));
@@ -104,7 +104,7 @@ TEST_F(ChatTest, ATapAnywhereClosesItOnceAndArmsTheHint) {
 
 TEST_F(ChatTest, TheCustomerStandsMirroredInItsHolder) {
     RoleArmature* c = customer(4);
-    Player::getInstance()->_currentRole = c;
+    Player::getInstance()->setCurrentRole(c);
     ChatDialogForm* chat = open();
     ui::Widget* holder = widget(chat, "Img_Role");
     ASSERT_NE(holder, nullptr);
@@ -120,7 +120,7 @@ TEST_F(ChatTest, TheCustomerStandsMirroredInItsHolder) {
 }
 
 TEST_F(ChatTest, TheSpeechBoxSpansTheWindow) {
-    Player::getInstance()->_currentRole = customer(1);
+    Player::getInstance()->setCurrentRole(customer(1));
     ChatDialogForm* chat = open();
     ui::Widget* box = widget(chat, "Img_BoxBg");
     ASSERT_NE(box, nullptr);

@@ -41,7 +41,7 @@ TEST_F(ChoreBadInputTest, AChoreWithoutItsLayoutIsNotBuiltAndSaysWhichFile) {
 }
 
 TEST_F(ChoreBadInputTest, AGoodJobPopupWithoutItsLayoutStillRewardsAndGoesOn) {
-    Player::getInstance()->_taskIds = {3};
+    Player::getInstance()->setTaskIds({3});
     services_test::LogCapture logs;
     int continued = 0;
     GoodJobForm::open(WINDOW_ID_CLEAN_UP_DESK, [&continued] { ++continued; });
@@ -49,7 +49,7 @@ TEST_F(ChoreBadInputTest, AGoodJobPopupWithoutItsLayoutStillRewardsAndGoesOn) {
     EXPECT_EQ(logs.count(LogLevel::Error, "UI_GoodJob"), 1u);
     EXPECT_EQ(continued, 1);
     EXPECT_EQ(SaveManage::getInstance()->getIntSave(SAVE_ID_INT_STAR_TOTAL, 0), 3);
-    EXPECT_TRUE(Player::getInstance()->_taskIds.empty());
+    EXPECT_TRUE(Player::getInstance()->taskIds().empty());
     EXPECT_TRUE(popups().empty());
 }
 

@@ -130,8 +130,8 @@ TEST_F(TablesDayTest, TheClosingChoresRewardTheAfterWorkChoreAndEndTheDay) {
     installChoreBuilders();
     GameScene* day = runDayScene();
     Player* player = Player::getInstance();
-    player->_bAfterTask = true;
-    player->_taskIds = {5};
+    player->setAfterTask(true);
+    player->setTaskIds({5});
     day->showWinForm(WINDOW_ID_CLEAN_WASH);
     advance(GameScene::kLoadingSeconds + 0.1);
     auto* tables = dynamic_cast<CleanWashForm*>(day->getCurrentNode());
@@ -168,8 +168,8 @@ TEST_F(TablesDayTest, TheClosingChoresRewardTheAfterWorkChoreAndEndTheDay) {
     advance(0.4);
     EXPECT_TRUE(popups().empty());
     EXPECT_EQ(SaveManage::getInstance()->getIntSave(SAVE_ID_INT_STAR_TOTAL, 0), 3);
-    EXPECT_TRUE(player->_taskIds.empty());
-    EXPECT_FALSE(player->_bAfterTask);
+    EXPECT_TRUE(player->taskIds().empty());
+    EXPECT_FALSE(player->isAfterTask());
     EXPECT_EQ(day->getCurrentForm(), WINDOW_ID_HALL);
 }
 

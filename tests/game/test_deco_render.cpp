@@ -67,7 +67,7 @@ protected:
         return c;
     }
     void choose(std::initializer_list<int> ids) {
-        for (int id : ids) player->_selFoods.push_back(ItemList::getInstance()->getFoodMaterialsByID(id));
+        for (int id : ids) player->addSelFood(ItemList::getInstance()->getFoodMaterialsByID(id));
     }
     services_test::TempDir res;
     Player* player = nullptr;
@@ -100,8 +100,8 @@ TEST_F(DecoRenderTest, DoughBySauceCheeseAndFermentation) {
     for (const auto& c : cases) {
         resetGameState();
         player = Player::getInstance();
-        player->_fermentResult = c.ferment;
-        for (int id : c.chosen) player->_selFoods.push_back(ItemList::getInstance()->getFoodMaterialsByID(id));
+        player->setFermentResult(c.ferment);
+        for (int id : c.chosen) player->addSelFood(ItemList::getInstance()->getFoodMaterialsByID(id));
         RefPtr<DecoRender> pic(DecoRender::create());
         ASSERT_NE(pic, nullptr);
         SCOPED_TRACE("fermentation " + std::to_string(c.ferment));
@@ -160,7 +160,7 @@ TEST_F(DecoRenderTest, BakingByResult) {
         ASSERT_NE(pic, nullptr);
         pic->showCheese(0);
         pic->showCheese(1);
-        player->_bakeResult = c.bake;
+        player->setBakeResult(c.bake);
         pic->freshPizza();
         SCOPED_TRACE("baking " + std::to_string(c.bake));
         EXPECT_COLOUR(at(pic, 50, 95), c.dough);

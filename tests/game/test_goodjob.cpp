@@ -59,12 +59,12 @@ TEST_F(GoodJobTest, RewardsTheFirstPendingChoreWhoseModuleStartsWithTheCaller) {
         {{99, 4, 3}, 41, 3, {99, 4}},  // an id without a record stays pending
     };
     for (const RewardCase& c : cases) {
-        Player::getInstance()->_taskIds = c.pending;
+        Player::getInstance()->setTaskIds(c.pending);
         GoodJobForm* popup = open(c.caller);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getStars(), c.stars) << "caller " << c.caller;
         EXPECT_EQ(popup->isRewarded(), c.stars > 0);
-        EXPECT_EQ(Player::getInstance()->_taskIds, c.left) << "caller " << c.caller;
+        EXPECT_EQ(Player::getInstance()->taskIds(), c.left) << "caller " << c.caller;
         EXPECT_EQ(widget(popup, "Panel_Info")->isVisible(), c.stars > 0);
         auto* num = dynamic_cast<ui::Text*>(widget(popup, "Txt_Num"));
         ASSERT_NE(num, nullptr);
@@ -75,7 +75,7 @@ TEST_F(GoodJobTest, RewardsTheFirstPendingChoreWhoseModuleStartsWithTheCaller) {
 }
 
 TEST_F(GoodJobTest, ConfirmAddsTheStarsAfterTheCloseAndRunsTheContinuationOnce) {
-    Player::getInstance()->_taskIds = {3};
+    Player::getInstance()->setTaskIds({3});
     GoodJobForm* popup = open(WINDOW_ID_CLEAN_UP_DESK);
     advance(0.3);  // opening animation
     Widget* ok = widget(popup, "Btn_Confirm");
@@ -96,7 +96,7 @@ TEST_F(GoodJobTest, ConfirmAddsTheStarsAfterTheCloseAndRunsTheContinuationOnce) 
 }
 
 TEST_F(GoodJobTest, AChoreDoneAgainAfterItsRewardEarnsNothing) {
-    Player::getInstance()->_taskIds = {4};
+    Player::getInstance()->setTaskIds({4});
     GoodJobForm* first = open(WINDOW_ID_WASH_WINDOW);
     advance(0.3);
     confirm(first);
@@ -112,11 +112,11 @@ TEST_F(GoodJobTest, AChoreDoneAgainAfterItsRewardEarnsNothing) {
 }
 
 TEST_F(GoodJobTest, ALevelUpShowsTheLevelUpPopupWhichLeadsOnToTheContinuation) {
-    Player::getInstance()->_taskIds = {3};
+    Player::getInstance()->setTaskIds({3});
     GoodJobForm* popup = open(WINDOW_ID_CLEAN_UP_DESK);
     int levelUps = 0;
     NotificationCenter::getInstance()->addObserver(
-        &levelUps, [&levelUps](Ref*) { Player::getInstance()->_bLevelUp = true; ++levelUps; },
+        &levelUps, [&levelUps](Ref*) { Player::getInstance()->setLevelUp(true); ++levelUps; },
         notify::kRoleInfos);
     advance(0.3);
     confirm(popup);
@@ -135,7 +135,7 @@ TEST_F(GoodJobTest, ALevelUpShowsTheLevelUpPopupWhichLeadsOnToTheContinuation) {
 }
 
 TEST_F(GoodJobTest, EnteringAgainNeitherRebuildsNorRewardsTwice) {
-    Player::getInstance()->_taskIds = {3, 3};
+    Player::getInstance()->setTaskIds({3, 3});
     GoodJobForm* popup = open(WINDOW_ID_CLEAN_UP_DESK);
     RefPtr<GoodJobForm> keep(popup);
     Node* root = popup->getRoot();
@@ -145,7 +145,7 @@ TEST_F(GoodJobTest, EnteringAgainNeitherRebuildsNorRewardsTwice) {
     frames(1);
     EXPECT_EQ(popup->getRoot(), root);
     EXPECT_EQ(popup->getChildrenCount(), 1u);
-    EXPECT_EQ(Player::getInstance()->_taskIds, std::vector<int>{3});
+    EXPECT_EQ(Player::getInstance()->taskIds(), std::vector<int>{3});
     EXPECT_EQ(popup->getStars(), 3);
 }
 
@@ -200,11 +200,11 @@ TEST_F(ContinuationTest, TheDishWashingTurnsAPendingAfterWorkChoreIntoTheEndOfTh
     };
     for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{false, true, true}}) {
         Player* player = Player::getInstance();
-        player->_bAfterTask = c.afterTask;
-        player->_bDayOver = c.dayOverBefore;
+        player->setAfterTask(c.afterTask);
+        player->setDayOver(c.dayOverBefore);
         GoodJobForm::dayOverContinuation()();
-        EXPECT_EQ(player->_bDayOver, c.dayOverAfter);
-        EXPECT_FALSE(player->_bAfterTask);
+        EXPECT_EQ(player->isDayOver(), c.dayOverAfter);
+        EXPECT_FALSE(player->isAfterTask());
     }
 }
 

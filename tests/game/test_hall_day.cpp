@@ -65,11 +65,11 @@ TEST_F(HallDayTest, TheChoreBeforeOpeningIsDrawnFromThePlanAndMarkedAtItsStation
     for (const Case& k : cases) {
         saveDay(k.day);
         startDay();
-        player()->_taskIds = {77};
+        player()->setTaskIds({77});
         hall->showDailyWorkBeforeShopOpened();
         EXPECT_EQ(hall->day().state(), HallDay::CHORE);
         EXPECT_EQ(hall->day().pendingChores(), std::vector<int>{k.chore});
-        EXPECT_EQ(player()->_taskIds, (std::vector<int>{77, k.chore}));
+        EXPECT_EQ(player()->taskIds(), (std::vector<int>{77, k.chore}));
         Node* tip = tipTagged(k.chore);
         ASSERT_TRUE(tip);
         // Centred over the station, at 0.8 of its height.
@@ -106,7 +106,7 @@ TEST_F(HallDayTest, StationsFollowTheDaysState) {
     EXPECT_EQ(tapAndSee("Panel_Window"), WINDOW_ID_WASH_WINDOW);
     EXPECT_EQ(tapAndSee("Panel_Desk2"), WINDOW_ID_CLEAN_WASH);
     EXPECT_EQ(tapAndSee("Panel_Show"), WINDOW_ID_CLEAN_UP_DESK);
-    player()->_bDayOver = true;
+    player()->setDayOver(true);
     day->showWinForm(WINDOW_ID_HALL);
     frames(1);
     ASSERT_EQ(hall->day().state(), HallDay::CLOSING);
@@ -190,10 +190,10 @@ TEST_F(HallDayTest, TappingAWaitingCustomerOpensItsOrderCard) {
     ASSERT_TRUE(c);
     const int roleId = c->role->ID;
     advance(1.0);
-    player()->_selFoods = {nullptr};
+    player()->setSelFoods({nullptr});
     tap(c->body);
-    EXPECT_EQ(player()->_currentRole, c);
-    EXPECT_TRUE(player()->_selFoods.empty());
+    EXPECT_EQ(player()->currentRole(), c);
+    EXPECT_TRUE(player()->selFoods().empty());
     EXPECT_FALSE(c->touchable);
     EXPECT_EQ(animationOf(c), "nod");
     EXPECT_TRUE(UIManager::getInstance()->findForm(WINDOW_ID_METRIAL_LIST));
@@ -236,9 +236,9 @@ TEST_F(HallDayTest, AFinishedJobCountsAwardsTheCardAndSendsTheCustomerHome) {
     c->demand = 2;
     MedalCard* card = ItemList::getInstance()->getMedalCardById(4);
     ASSERT_FALSE(Permission::getInstance()->getItemPermission(card->Key));
-    player()->_currentRole = c;
-    player()->_medalCardId = 4;
-    player()->_fermentResult = 2;
+    player()->setCurrentRole(c);
+    player()->setMedalCardId(4);
+    player()->setFermentResult(2);
     stage::NotificationCenter::getInstance()->postNotification(notify::kFinishJob);
     EXPECT_EQ(hall->day().jobsDone(), 1);
     EXPECT_TRUE(Permission::getInstance()->getItemPermission(card->Key));
@@ -246,9 +246,9 @@ TEST_F(HallDayTest, AFinishedJobCountsAwardsTheCardAndSendsTheCustomerHome) {
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->getKind(), UNLOCK_KIND_MEDAL_CARD);
     EXPECT_EQ(popup->getPictureName(), card->Icon);
-    EXPECT_EQ(player()->_medalCardId, 0);
-    EXPECT_EQ(player()->_currentRole, nullptr);
-    EXPECT_EQ(player()->_fermentResult, 0);
+    EXPECT_EQ(player()->medalCardId(), 0);
+    EXPECT_EQ(player()->currentRole(), nullptr);
+    EXPECT_EQ(player()->fermentResult(), 0);
     EXPECT_FALSE(c->waiting);
     EXPECT_TRUE(c->isLeaving());
     advance(1.1);
@@ -269,12 +269,12 @@ TEST_F(HallDayTest, TheCardChosenInTheChatStaysWithItsCustomerWhenAnotherJobEnds
     ASSERT_TRUE(UIManager::getInstance()->findForm(WINDOW_ID_CHAT_DIALOG));
     const int chosen = c->medalCardId;
     ASSERT_NE(chosen, 0);
-    EXPECT_EQ(player()->_medalCardId, chosen);
+    EXPECT_EQ(player()->medalCardId(), chosen);
     // Someone else's job ends first and resets the order in progress.
     player()->reset();
-    EXPECT_EQ(player()->_medalCardId, 0);
+    EXPECT_EQ(player()->medalCardId(), 0);
     // Later this customer is served: the card it was promised is awarded.
-    player()->_currentRole = c;
+    player()->setCurrentRole(c);
     stage::NotificationCenter::getInstance()->postNotification(notify::kFinishJob);
     MedalCard* card = ItemList::getInstance()->getMedalCardById(chosen);
     ASSERT_TRUE(card);
@@ -288,13 +288,13 @@ TEST_F(HallDayTest, ARefusedCustomerCountsButItsCardIsNotAwarded) {
     ASSERT_TRUE(c);
     c->demand = 2;
     MedalCard* card = ItemList::getInstance()->getMedalCardById(4);
-    player()->_currentRole = c;
-    player()->_medalCardId = 4;
+    player()->setCurrentRole(c);
+    player()->setMedalCardId(4);
     stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     EXPECT_EQ(hall->day().jobsDone(), 1);
     EXPECT_FALSE(Permission::getInstance()->getItemPermission(card->Key));
     EXPECT_FALSE(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_SUCCESS));
-    EXPECT_EQ(player()->_medalCardId, 0);
+    EXPECT_EQ(player()->medalCardId(), 0);
     EXPECT_FALSE(c->happy);
     advance(1.1);
     EXPECT_TRUE(c->returning);
@@ -303,13 +303,13 @@ TEST_F(HallDayTest, ARefusedCustomerCountsButItsCardIsNotAwarded) {
 
 TEST_F(HallDayTest, AFinishedJobOutsideOpeningHoursChangesNothingButARefusalCounts) {
     startDay();
-    player()->_fermentResult = 2;
+    player()->setFermentResult(2);
     stage::NotificationCenter::getInstance()->postNotification(notify::kFinishJob);
     EXPECT_EQ(hall->day().jobsDone(), 0);
-    EXPECT_EQ(player()->_fermentResult, 2);
+    EXPECT_EQ(player()->fermentResult(), 2);
     stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     EXPECT_EQ(hall->day().jobsDone(), 1);
-    EXPECT_EQ(player()->_fermentResult, 0);
+    EXPECT_EQ(player()->fermentResult(), 0);
 }
 
 TEST_F(HallDayTest, TheLastJobBringsTheRatingThenTheAfterWorkChore) {
@@ -318,7 +318,7 @@ TEST_F(HallDayTest, TheLastJobBringsTheRatingThenTheAfterWorkChore) {
     advance(5.0);
     ASSERT_EQ(hall->customers.size(), 2u);
     for (RoleArmature* c : hall->customers) {
-        player()->_currentRole = c;
+        player()->setCurrentRole(c);
         stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     }
     EXPECT_EQ(hall->day().jobsDone(), 2);
@@ -327,10 +327,10 @@ TEST_F(HallDayTest, TheLastJobBringsTheRatingThenTheAfterWorkChore) {
     advance(0.1);
     EXPECT_TRUE(UIManager::getInstance()->findForm(WINDOW_ID_OVERALL_RATING));
     EXPECT_TRUE(hall->isRatingShown());
-    EXPECT_FALSE(player()->_bAfterTask);
+    EXPECT_FALSE(player()->isAfterTask());
     advance(1.0);
-    EXPECT_TRUE(player()->_bAfterTask);
-    EXPECT_EQ(player()->_taskIds, std::vector<int>{5});
+    EXPECT_TRUE(player()->isAfterTask());
+    EXPECT_EQ(player()->taskIds(), std::vector<int>{5});
     EXPECT_TRUE(tipTagged(HallForm::kAfterTaskTipTag));
     EXPECT_EQ(tipTagged(HallForm::kAfterTaskTipTag)->getLocalZOrder(), 2);
 }
@@ -341,12 +341,12 @@ TEST_F(HallDayTest, TheLastJobAwardingACardOpensTheRatingOnceASecondLater) {
     openShop();
     advance(5.0);
     ASSERT_EQ(hall->customers.size(), 2u);
-    player()->_currentRole = listed(0);
+    player()->setCurrentRole(listed(0));
     stage::NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     RoleArmature* last = listed(1);
     last->demand = 2;
-    player()->_currentRole = last;
-    player()->_medalCardId = 3;
+    player()->setCurrentRole(last);
+    player()->setMedalCardId(3);
     stage::NotificationCenter::getInstance()->postNotification(notify::kFinishJob);
     EXPECT_TRUE(Permission::getInstance()->getItemPermission(ItemList::getInstance()->getMedalCardById(3)->Key));
     EXPECT_TRUE(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_SUCCESS));
@@ -367,7 +367,7 @@ TEST_F(HallDayTest, TheDayEndsWithTheNightAndTheNextDayNumber) {
     startDay();
     openShop();
     advance(1.1);
-    player()->_bDayOver = true;
+    player()->setDayOver(true);
     Node* tip = nullptr;
     hall->showAfterTask();
     tip = tipTagged(HallForm::kAfterTaskTipTag);
@@ -375,7 +375,7 @@ TEST_F(HallDayTest, TheDayEndsWithTheNightAndTheNextDayNumber) {
     day->showWinForm(WINDOW_ID_HALL);
     frames(1);
     EXPECT_EQ(hall->day().state(), HallDay::CLOSING);
-    EXPECT_FALSE(player()->_bDayOver);
+    EXPECT_FALSE(player()->isDayOver());
     EXPECT_FALSE(tipTagged(HallForm::kAfterTaskTipTag));
     advance(0.95);
     EXPECT_EQ(savedDay(), 25);

@@ -39,7 +39,7 @@ protected:
     // Finishes every job of the day by refusing the customers.
     void refuseEveryone() {
         for (RoleArmature* c : hall->customers) {
-            player()->_currentRole = c;
+            player()->setCurrentRole(c);
             NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
         }
     }
@@ -83,7 +83,7 @@ TEST_F(HallRestoreTest, TheSpawnerRunsAtOnceOnEntryAndGoesOnEveryThreeSeconds) {
 TEST_F(HallRestoreTest, AWaiterTapDuringTheClosingStillLeadsToTheNight) {
     startDay();
     openShop();
-    player()->_bDayOver = true;
+    player()->setDayOver(true);
     day->showWinForm(WINDOW_ID_HALL);
     frames(1);
     ASSERT_EQ(hall->day().state(), HallDay::CLOSING);
@@ -108,7 +108,7 @@ TEST_F(HallRestoreTest, AClosingCancelledBeforeTheDayNumberGrewComesBack) {
     SaveManage::getInstance()->setIntSave(SAVE_ID_INT_GAME_DAYS, 1);
     startDay();
     openShop();
-    player()->_bDayOver = true;
+    player()->setDayOver(true);
     day->showWinForm(WINDOW_ID_HALL);
     frames(1);
     advance(0.5);
@@ -125,7 +125,7 @@ TEST_F(HallRestoreTest, AClosingCancelledBeforeTheDayNumberGrewComesBack) {
 TEST_F(HallRestoreTest, TheDayNumberGrowsOnceWhenTheNightCallIsLost) {
     startDay();
     openShop();
-    player()->_bDayOver = true;
+    player()->setDayOver(true);
     day->showWinForm(WINDOW_ID_HALL);
     frames(1);
     advance(1.05);
@@ -149,12 +149,12 @@ TEST_F(HallRestoreTest, ARatingAndAfterWorkChoreLostWithARemovalComeBack) {
     advance(0.5);
     awayAndBack(1.5);
     EXPECT_FALSE(form(WINDOW_ID_OVERALL_RATING));
-    EXPECT_FALSE(player()->_bAfterTask);
+    EXPECT_FALSE(player()->isAfterTask());
     advance(1.05);
     EXPECT_TRUE(form(WINDOW_ID_OVERALL_RATING));
     advance(1.0);
-    EXPECT_TRUE(player()->_bAfterTask);
-    EXPECT_EQ(player()->_taskIds, std::vector<int>{5});
+    EXPECT_TRUE(player()->isAfterTask());
+    EXPECT_EQ(player()->taskIds(), std::vector<int>{5});
     // Once both came, a further entry brings neither again.
     form(WINDOW_ID_OVERALL_RATING)->removeFromParent();
     awayAndBack();
@@ -169,7 +169,7 @@ TEST_F(HallRestoreTest, ABackFromTheClosingChoreStillLetsItEndTheDay) {
     advance(5.0);
     refuseEveryone();
     advance(2.1);
-    ASSERT_TRUE(player()->_bAfterTask);
+    ASSERT_TRUE(player()->isAfterTask());
     form(WINDOW_ID_OVERALL_RATING)->removeFromParent();
     // The chore is opened, and left with the bar's back: the order is reset.
     tapStation("Panel_Desk1");
@@ -182,25 +182,25 @@ TEST_F(HallRestoreTest, ABackFromTheClosingChoreStillLetsItEndTheDay) {
     tapStation("Panel_Desk2");
     advance(1.05);
     ASSERT_EQ(currentForm(), WINDOW_ID_CLEAN_WASH);
-    EXPECT_TRUE(player()->_bAfterTask);
-    EXPECT_EQ(player()->_taskIds, std::vector<int>{5});
+    EXPECT_TRUE(player()->isAfterTask());
+    EXPECT_EQ(player()->taskIds(), std::vector<int>{5});
 }
 
 TEST_F(HallRestoreTest, ABackFromTheChoreBeforeOpeningKeepsItsReward) {
     startDay();
     sweepFloor();
-    ASSERT_EQ(player()->_taskIds, std::vector<int>{3});
+    ASSERT_EQ(player()->taskIds(), std::vector<int>{3});
     player()->reset();  // the bar's back from the chore
     tapStation("Panel_Show");
     advance(1.05);
     ASSERT_EQ(currentForm(), WINDOW_ID_CLEAN_UP_DESK);
-    EXPECT_EQ(player()->_taskIds, std::vector<int>{3});
+    EXPECT_EQ(player()->taskIds(), std::vector<int>{3});
     // Opened again without a back: no second entry.
     day->showWinForm(WINDOW_ID_HALL);
     frames(1);
     tapStation("Panel_Show");
     advance(1.05);
-    EXPECT_EQ(player()->_taskIds, std::vector<int>{3});
+    EXPECT_EQ(player()->taskIds(), std::vector<int>{3});
 }
 
 TEST_F(HallRestoreTest, AStationWhoseDelayWasCancelledTakesTouchesAgain) {
@@ -250,7 +250,7 @@ TEST_F(HallRestoreTest, ACustomerWhoseWayOutWasCancelledLeavesOnEntry) {
     startDay();
     RoleArmature* c = firstCustomerWaiting();
     ASSERT_TRUE(c);
-    player()->_currentRole = c;
+    player()->setCurrentRole(c);
     NotificationCenter::getInstance()->postNotification(notify::kDenyJob);
     ASSERT_TRUE(c->isLeaving());
     day->showWinForm(WINDOW_ID_STEP_FIRST);  // within the second before its out walk
@@ -306,7 +306,7 @@ TEST_F(HallRestoreTest, AnImpossiblePlanEndsTheDayWithTheCustomersItCouldBring) 
     EXPECT_EQ(hall->day().customerCount(), 1);
     refuseEveryone();
     advance(2.1);
-    EXPECT_TRUE(player()->_bAfterTask);
+    EXPECT_TRUE(player()->isAfterTask());
 }
 
 }  // namespace

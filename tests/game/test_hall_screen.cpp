@@ -193,10 +193,10 @@ TEST_F(HallScreenTest, EveryWaitingSpotCanBeTappedUnderTheNavigationBar) {
     advance(1.0);  // the bubbles have grown
     for (RoleArmature* c : hall->customers) {
         for (Widget* part : {c->body, c->dialog}) {
-            Player::getInstance()->_currentRole = nullptr;
+            Player::getInstance()->setCurrentRole(nullptr);
             c->touchable = true;
             tap(part);
-            EXPECT_EQ(Player::getInstance()->_currentRole, c) << "role " << c->role->ID << " " << part->getName();
+            EXPECT_EQ(Player::getInstance()->currentRole(), c) << "role " << c->role->ID << " " << part->getName();
             if (Form* card = UIManager::getInstance()->findForm(WINDOW_ID_METRIAL_LIST)) card->removeFromParent();
             if (Form* chat = UIManager::getInstance()->findForm(WINDOW_ID_CHAT_DIALOG)) chat->removeFromParent();
             frames(1);

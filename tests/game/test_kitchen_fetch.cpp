@@ -274,7 +274,7 @@ TEST_F(FetchTest, TheBackKeyAsksAndYesLeavesForTheHallWithTheCustomerWaiting) {
     tap(widget(box->getRoot(), "Btn_Yes"));
     advance(0.5);
     EXPECT_EQ(day->getCurrentForm(), WINDOW_ID_HALL);
-    EXPECT_EQ(Player::getInstance()->_currentRole, customer.get());  // still being served
+    EXPECT_EQ(Player::getInstance()->currentRole(), customer.get());  // still being served
 }
 
 }  // namespace

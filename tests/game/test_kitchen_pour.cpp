@@ -8,6 +8,7 @@
 #include "stage/anim/ParticleSystem.h"
 #include "stage/ui/ActionTimeline.h"
 #include "stage/ui/LoadingBar.h"
+#include "Entity/AniList.h"
 #include "test_kitchen_steps_support.h"
 
 using namespace stage;
@@ -130,6 +131,48 @@ TEST_F(PourTest, NineIngredientsInOrderFillTheBarAndNextLeadsToStirring) {
     EXPECT_TRUE(nextShown());
     pressNext();
     EXPECT_EQ(day->getCurrentForm(), WINDOW_ID_STIR_BASE_METRIAL);
+}
+
+// The milk's animation row is missing (tests/fixtures/kitchen_broken): the
+// milk is logged and counted as poured, and the step still ends.
+class PourBrokenTest : public steps_test::StepTest {
+protected:
+    void SetUp() override {
+        StepTest::SetUp();
+        const std::string src = PIZZERIA_SOURCE_DIR;
+        FileUtils::getInstance()->setSearchPaths(
+            {src + "/tests/fixtures/kitchen_broken", src + "/tests/fixtures/kitchen", src + "/res"});
+        AniList::destroyInstance();
+        JsonReader::getInstance()->clear();
+    }
+    void TearDown() override {
+        AniList::destroyInstance();
+        StepTest::TearDown();
+    }
+};
+
+TEST_F(PourBrokenTest, AnIngredientThatCannotBeUsedCountsAsPoured) {
+    LogCapture log;
+    auto* form = openStep<AddBaseMetrialForm>(WINDOW_ID_ADD_BASE_METRIAL, 1);
+    ASSERT_NE(form, nullptr);
+    advance(AddBaseMetrialForm::kFirstItemDelay);
+    for (int type = 11; type <= 19; ++type) {
+        advance(AddBaseMetrialForm::kSlideDelay + AddBaseMetrialForm::kSlideTime + 0.05);
+        if (form->getCurrentItemType() > 19) break;
+        ItemWidget* item = form->getCurrentItem();
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->getItemType(), EGameItemType_Milk);
+        Widget* image = item->getLayoutImage();
+        down(centreOf(image));
+        move(world(item->getTargetWidget()));
+        advance(1.0);
+        tapAt(centreOf(image));
+        advance(2.4);
+    }
+    EXPECT_EQ(form->getCurrentItemType(), 20);
+    EXPECT_TRUE(nextShown());
+    EXPECT_EQ(log.count(LogLevel::Error, "ingredient 13 cannot be used"), 1u);
+    EXPECT_FLOAT_EQ(form->getProgressBar()->getPercent(), 100);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
         ASSERT_NE(customer, nullptr);
         customer->model = recipe;
         customer->demand = 1;
-        Player::getInstance()->_currentRole = customer.get();
+        Player::getInstance()->setCurrentRole(customer.get());
     }
     // A day scene showing step id after its loading bar, for a customer
     // with the recipe when one is given (the hall clears the order first).
@@ -69,7 +69,7 @@ protected:
     bool fingerShown() const { return overlay() && overlay()->getFinger() && overlay()->getFinger()->isVisible(); }
     static std::vector<int> chosenIds() {
         std::vector<int> ids;
-        for (const FoodMaterials* m : Player::getInstance()->_selFoods) ids.push_back(m ? m->ID : -1);
+        for (const FoodMaterials* m : Player::getInstance()->selFoods()) ids.push_back(m ? m->ID : -1);
         return ids;
     }
 

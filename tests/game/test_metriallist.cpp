@@ -34,7 +34,7 @@ protected:
         return card;
     }
     static void fetch(std::initializer_list<int> ids) {
-        for (int id : ids) Player::getInstance()->_selFoods.push_back(ItemList::getInstance()->getFoodMaterialsByID(id));
+        for (int id : ids) Player::getInstance()->addSelFood(ItemList::getInstance()->getFoodMaterialsByID(id));
     }
     ui::Widget* slot(MetrialListForm* card, int n) { return widget(card, "Panel_Item" + std::to_string(n)); }
     ui::Widget* flag(MetrialListForm* card, int n, int which) {
@@ -63,7 +63,7 @@ TEST_F(CardTest, FromTheHallTheRecipeShowsWithoutMarksAndTheCustomerComesHalfASe
     const Model* recipe = recipeWith(3);
     ASSERT_NE(recipe, nullptr);
     RoleArmature* c = customer(2, recipe->ID);
-    Player::getInstance()->_currentRole = c;
+    Player::getInstance()->setCurrentRole(c);
     MetrialListForm* card = open(false, true);
     ASSERT_NE(card, nullptr);
     for (int n = 1; n <= 12; ++n) {
@@ -99,7 +99,7 @@ TEST_F(CardTest, FromTheHallTheRecipeShowsWithoutMarksAndTheCustomerComesHalfASe
 TEST_F(CardTest, FromTheShelfFetchedAndMissingMarksShow) {
     const Model* recipe = recipeWith(4);
     ASSERT_NE(recipe, nullptr);
-    Player::getInstance()->_currentRole = customer(1, recipe->ID);
+    Player::getInstance()->setCurrentRole(customer(1, recipe->ID));
     // Two of the recipe fetched: those two marked fetched, the others unmarked.
     fetch({recipe->Formula[0], recipe->Formula[2]});
     MetrialListForm* card = open(true, false);
@@ -116,7 +116,7 @@ TEST_F(CardTest, FromTheShelfFetchedAndMissingMarksShow) {
 TEST_F(CardTest, OnceAsManyAreFetchedAsTheRecipeHasTheRestShowMissing) {
     const Model* recipe = recipeWith(4);
     ASSERT_NE(recipe, nullptr);
-    Player::getInstance()->_currentRole = customer(1, recipe->ID);
+    Player::getInstance()->setCurrentRole(customer(1, recipe->ID));
     int wrong = 1;
     while (std::find(recipe->Formula.begin(), recipe->Formula.end(), wrong) != recipe->Formula.end()) ++wrong;
     fetch({recipe->Formula[0], recipe->Formula[1], recipe->Formula[3], wrong});
@@ -128,7 +128,7 @@ TEST_F(CardTest, OnceAsManyAreFetchedAsTheRecipeHasTheRestShowMissing) {
 }
 
 TEST_F(CardTest, ConfirmFromTheShelfOnlyCloses) {
-    Player::getInstance()->_currentRole = customer(1, 1);
+    Player::getInstance()->setCurrentRole(customer(1, 1));
     MetrialListForm* card = open(true, false);
     advance(0.3);
     tap(widget(card, "Btn_Confirm"));
@@ -143,7 +143,7 @@ TEST_F(CardTest, ConfirmFromTheHallStartsTheOrder) {
     ASSERT_NE(day, nullptr);
     director->replaceScene(day);
     frames(2);
-    Player::getInstance()->_currentRole = customer(3, 1);
+    Player::getInstance()->setCurrentRole(customer(3, 1));
     MetrialListForm* card = open(false, true);
     advance(0.3);
     tap(widget(card, "Btn_Confirm"));
@@ -155,7 +155,7 @@ TEST_F(CardTest, ConfirmFromTheHallStartsTheOrder) {
 TEST_F(CardTest, CloseAndLeavePostTheirNoticeOnceAndTheFirstPressWins) {
     NoticeCounter guide("ENotify_ShowRoleGuid");
     NoticeCounter deny("ENotify_denyJob");
-    Player::getInstance()->_currentRole = customer(1, 1);
+    Player::getInstance()->setCurrentRole(customer(1, 1));
     MetrialListForm* card = open(false, true);
     advance(0.3);
     tap(widget(card, "Btn_Close"));
@@ -190,7 +190,7 @@ TEST_F(CardTest, WithoutACustomerOrARecipeTheCardStillWorks) {
     advance(0.35);
     EXPECT_EQ(guide.count, 1);
 
-    Player::getInstance()->_currentRole = customer(1, 9999);  // no such recipe
+    Player::getInstance()->setCurrentRole(customer(1, 9999));  // no such recipe
     card = open(false, true);
     advance(0.6);
     EXPECT_EQ(card->getModel(), nullptr);
@@ -198,7 +198,7 @@ TEST_F(CardTest, WithoutACustomerOrARecipeTheCardStillWorks) {
 }
 
 TEST_F(CardTest, TheRootPanelCoversTheWindowAndSwallowsTouches) {
-    Player::getInstance()->_currentRole = customer(1, 1);
+    Player::getInstance()->setCurrentRole(customer(1, 1));
     MetrialListForm* card = open(false, true);
     ui::Widget* panel = widget(card, "Panel_Game");
     ASSERT_NE(panel, nullptr);

@@ -100,7 +100,7 @@ TEST_F(BarTest, EnteringComputesTheLevelAndMarksTheFirstLevelUp) {
     // Entering with 0 stars: level 1, ring empty, and a level-up against the
     // saved level 0 of a fresh game.
     EXPECT_EQ(save()->getIntSave(SAVE_ID_INT_ROLE_LEVEL, 0), 1);
-    EXPECT_TRUE(Player::getInstance()->_bLevelUp);
+    EXPECT_TRUE(Player::getInstance()->isLevelUp());
     EXPECT_EQ(textOf("Txt_Level"), "1");
     ASSERT_NE(bar->getProgressRing(), nullptr);
     EXPECT_FLOAT_EQ(bar->getProgressRing()->getPercentage(), 0.0f);
@@ -109,20 +109,20 @@ TEST_F(BarTest, EnteringComputesTheLevelAndMarksTheFirstLevelUp) {
     const int l1 = ItemList::getInstance()->getLevelByID(1)->LvUpExp;
     save()->setIntSave(SAVE_ID_INT_STAR_TOTAL, l1 / 2);
     NotificationCenter::getInstance()->postNotification("ENotify_RoleInfos");
-    EXPECT_FALSE(Player::getInstance()->_bLevelUp);
-    EXPECT_FLOAT_EQ(Player::getInstance()->_levelPercent, static_cast<float>(l1 / 2) / l1 * 100.0f);
-    EXPECT_FLOAT_EQ(bar->getProgressRing()->getPercentage(), Player::getInstance()->_levelPercent);
+    EXPECT_FALSE(Player::getInstance()->isLevelUp());
+    EXPECT_FLOAT_EQ(Player::getInstance()->levelPercent(), static_cast<float>(l1 / 2) / l1 * 100.0f);
+    EXPECT_FLOAT_EQ(bar->getProgressRing()->getPercentage(), Player::getInstance()->levelPercent());
 
     // Crossing into level 2.
     save()->setIntSave(SAVE_ID_INT_STAR_TOTAL, l1);
     NotificationCenter::getInstance()->postNotification("ENotify_RoleInfos");
-    EXPECT_TRUE(Player::getInstance()->_bLevelUp);
+    EXPECT_TRUE(Player::getInstance()->isLevelUp());
     EXPECT_EQ(save()->getIntSave(SAVE_ID_INT_ROLE_LEVEL, 0), 2);
     EXPECT_EQ(textOf("Txt_Level"), "2");
 
     // Again at the same total: written again, no level-up.
     NotificationCenter::getInstance()->postNotification("ENotify_RoleInfos");
-    EXPECT_FALSE(Player::getInstance()->_bLevelUp);
+    EXPECT_FALSE(Player::getInstance()->isLevelUp());
 }
 
 TEST_F(BarTest, BadgeShowsTheSavedMedalCardOrCardOne) {

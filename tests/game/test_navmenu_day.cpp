@@ -50,13 +50,13 @@ protected:
     // Day-level order state that a reset would clear.
     static void fillOrder() {
         Player* p = Player::getInstance();
-        p->_taskIds = {3, 6};
-        p->_bAfterTask = true;
-        p->_medalCardId = 4;
+        p->setTaskIds({3, 6});
+        p->setAfterTask(true);
+        p->setMedalCardId(4);
     }
     static bool orderKept() {
         Player* p = Player::getInstance();
-        return p->_taskIds == std::vector<int>{3, 6} && p->_bAfterTask && p->_medalCardId == 4;
+        return p->taskIds() == std::vector<int>{3, 6} && p->isAfterTask() && p->medalCardId() == 4;
     }
 
     GameScene* day = nullptr;
@@ -199,7 +199,7 @@ TEST_F(DayBarTest, LeavingTheHallForHomeEndsTheDayAndTheOrder) {
     frames(2);
     EXPECT_EQ(GameScene::running(), nullptr);
     EXPECT_NE(director->getRunningScene(), nullptr);
-    EXPECT_EQ(Player::getInstance()->_currentRole, nullptr);
+    EXPECT_EQ(Player::getInstance()->currentRole(), nullptr);
     EXPECT_FALSE(orderKept());
 }
 

@@ -126,9 +126,9 @@ TEST_F(CurrentOrderTest, TheScoreGoesToTheCustomerAndTheSavedStarTotal) {
     ASSERT_NE(customer, nullptr);
     customer->model = 1;  // Tomato pizza: {1,17,20}
     Player* player = Player::getInstance();
-    player->_currentRole = customer;
-    player->_fermentResult = 2;
-    player->_bakeResult = 3;
+    player->setCurrentRole(customer);
+    player->setFermentResult(2);
+    player->setBakeResult(3);
     SaveManage* save = SaveManage::getInstance();
     save->setIntSave(SAVE_ID_INT_STAR_TOTAL, 30);
     // Nothing chosen: three entries missing, burnt: 6 stars.

@@ -152,6 +152,8 @@ public:
     int getCollideIndex() const { return _collideIndex; }
     float getTouchScale() const { return _touchScale; }
     bool isAnimated() const;
+    // False when the row cannot build a working item (it takes no touch).
+    bool isUsable() const { return _bUsable; }
 
     // Set by the factory before doWidget.
     void setItemId(int id) { _itemId = id; }

@@ -1,0 +1,396 @@
+#include "stage/render/PictureBlit.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace stage::blit {
+namespace {
+
+using Fixed = int64_t;  // 16.16, like the sampler it stands in for
+constexpr Fixed kOne = 1 << 16;
+
+Fixed toFixed(double v) { return static_cast<Fixed>(std::llround(v * 65536.0)); }
+
+// x * a / 255 for each of the four channels, rounded.
+inline uint32_t mulChannels(uint32_t x, uint32_t a) {
+    uint32_t rb = (x & 0x00ff00ffu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    uint32_t ag = ((x >> 8) & 0x00ff00ffu) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return ag | rb;
+}
+
+// Saturating per-channel a + b.
+inline uint32_t addChannels(uint32_t a, uint32_t b) {
+    uint32_t rb = (a & 0x00ff00ffu) + (b & 0x00ff00ffu);
+    rb |= 0x01000100u - ((rb >> 8) & 0x00010001u);
+    uint32_t ag = ((a >> 8) & 0x00ff00ffu) + ((b >> 8) & 0x00ff00ffu);
+    ag |= 0x01000100u - ((ag >> 8) & 0x00010001u);
+    return ((ag & 0x00ff00ffu) << 8) | (rb & 0x00ff00ffu);
+}
+
+inline uint32_t tintPixel(uint32_t p, uint32_t tr, uint32_t tg, uint32_t tb) {
+    auto mul = [](uint32_t c, uint32_t t) {
+        uint32_t x = c * t + 0x80;
+        return (x + (x >> 8)) >> 8;
+    };
+    return (p & 0xff000000u) | (mul((p >> 16) & 255, tr) << 16) | (mul((p >> 8) & 255, tg) << 8) | mul(p & 255, tb);
+}
+
+// The four neighbours weighted by 7-bit distances, rounded down.
+#if defined(__SSE2__)
+inline uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(tr) << 32) | tl)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(br) << 32) | bl)), zero);
+    // Down first: left four channels, then right four, 16 bits each.
+    const __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(128 - disty))),
+                                         _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(disty))));
+    // Then across: each channel's left and right side by side.
+    const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+    __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((distx << 16) | (128 - distx)));
+    sum = _mm_srli_epi32(sum, 14);
+    sum = _mm_packs_epi32(sum, zero);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+}
+#else
+inline uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t a = (tl >> shift) & 255, b = (tr >> shift) & 255, c = (bl >> shift) & 255, d = (br >> shift) & 255;
+        const uint32_t left = a * (128 - disty) + c * disty, right = b * (128 - disty) + d * disty;
+        out |= ((left * (128 - distx) + right * distx) >> 14) << shift;
+    }
+    return out;
+}
+#endif
+
+struct Span {
+    int from, to;  // [from, to)
+};
+
+// Pixel centres x = i + 0.5 where lo < p x + q < hi.
+Span solve(double p, double q, double lo, double hi, Span within) {
+    if (std::fabs(p) < 1e-12) return (q > lo && q < hi) ? within : Span{0, 0};
+    double a = (lo - q) / p, b = (hi - q) / p;
+    if (a > b) std::swap(a, b);
+    // One pixel of slack each way: the sampler decides at the margin.
+    const double from = std::floor(a - 0.5) - 1, to = std::ceil(b - 0.5) + 2;
+    Span s{within.from, within.to};
+    if (from > s.from) s.from = from > s.to ? s.to : static_cast<int>(from);
+    if (to < s.to) s.to = to < s.from ? s.from : static_cast<int>(to);
+    return s;
+}
+
+// Touched pixels, for the caller's dirty rectangle.
+struct Bounds {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    void add(int from, int to, int row) {
+        x0 = std::min(x0, from);
+        x1 = std::max(x1, to);
+        y0 = std::min(y0, row);
+        y1 = std::max(y1, row + 1);
+    }
+    void write(int out[4]) const {
+        if (x1 <= x0 || y1 <= y0) return;
+        out[0] = x0; out[1] = y0; out[2] = x1; out[3] = y1;
+    }
+};
+
+// One source pixel onto the target: tint, cover (0..255), combine.
+template <Op kOp>
+inline void put(uint32_t& dst, uint32_t px, bool tinted, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t cover) {
+    if (px == 0) return;
+    if (tinted) px = tintPixel(px, tr, tg, tb);
+    if (cover != 255) {
+        px = mulChannels(px, cover);
+        if (px == 0) return;
+    }
+    if constexpr (kOp == Op::Over) {
+        const uint32_t ia = 255 - (px >> 24);
+        dst = ia == 0 ? px : addChannels(mulChannels(dst, ia), px);
+    } else {
+        dst = addChannels(dst, px);
+    }
+}
+
+#if defined(__SSE2__)
+// The same in 16-bit lanes: `mul` holds tint x cover for b, g, r and the
+// cover for a (each 0..255).
+inline __m128i div255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+template <Op kOp>
+inline void put16(uint32_t& dst, __m128i px, __m128i mul, bool plain) {
+    const __m128i zero = _mm_setzero_si128();
+    if (!plain) px = div255(_mm_mullo_epi16(px, mul));
+    if constexpr (kOp == Op::Over) {
+        const __m128i alpha = _mm_shufflelo_epi16(px, 0xff);
+        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+        const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
+        const __m128i out = _mm_add_epi16(div255(_mm_mullo_epi16(d, ia)), px);
+        dst = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+    } else {
+        const __m128i out = _mm_adds_epu8(_mm_packus_epi16(px, zero), _mm_cvtsi32_si128(static_cast<int>(dst)));
+        dst = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+    }
+}
+
+// Bilinear samples left in 16-bit lanes.
+inline __m128i interpolate16(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(tr) << 32) | tl)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(br) << 32) | bl)), zero);
+    const __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(128 - disty))),
+                                         _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(disty))));
+    const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+    __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((distx << 16) | (128 - distx)));
+    sum = _mm_srli_epi32(sum, 14);
+    return _mm_packs_epi32(sum, zero);
+}
+
+// The same from two rows of two neighbouring pixels.
+inline __m128i interpolatePairs(const uint32_t* top, const uint32_t* bottom, int distx, int disty) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+    const __m128i column = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(static_cast<short>(128 - disty))),
+                                         _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(disty))));
+    const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+    const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32((distx << 16) | (128 - distx))), 14);
+    return _mm_packs_epi32(sum, zero);
+}
+
+inline __m128i multiplier(uint32_t tr, uint32_t tg, uint32_t tb, uint32_t cover) {
+    auto scale = [cover](uint32_t c) { return static_cast<short>((c * cover + 127) / 255); };
+    return _mm_setr_epi16(scale(tb), scale(tg), scale(tr), static_cast<short>(cover), 0, 0, 0, 0);
+}
+#endif
+
+// 8-bit coverage of pixel [i, i + 1) by [lo, hi).
+inline uint32_t coverage(int i, double lo, double hi) {
+    const double c = std::min<double>(i + 1, hi) - std::max<double>(i, lo);
+    return c >= 1 ? 255u : c <= 0 ? 0u : static_cast<uint32_t>(c * 255 + 0.5);
+}
+
+// Source positions of pixel centres along one axis: 16.16, first centre
+// `start`, one `step` a pixel.
+struct Axis {
+    std::vector<int> a, b;        // the two neighbours, clamped to the picture
+    std::vector<uint8_t> dist;    // 7-bit weight of b
+};
+
+void sampleAxis(Fixed start, Fixed step, int count, int size, bool bilinear, Axis* out) {
+    out->a.resize(static_cast<size_t>(count));
+    out->b.resize(static_cast<size_t>(count));
+    out->dist.resize(static_cast<size_t>(count));
+    Fixed u = start;
+    for (int i = 0; i < count; ++i, u += step) {
+        if (bilinear) {
+            const Fixed x = u - kOne / 2;
+            const int x0 = static_cast<int>(x >> 16);
+            out->a[static_cast<size_t>(i)] = std::clamp(x0, 0, size - 1);
+            out->b[static_cast<size_t>(i)] = std::clamp(x0 + 1, 0, size - 1);
+            out->dist[static_cast<size_t>(i)] = static_cast<uint8_t>((x >> 9) & 0x7f);
+        } else {
+            const int x0 = std::clamp(static_cast<int>((u - 1) >> 16), 0, size - 1);
+            out->a[static_cast<size_t>(i)] = out->b[static_cast<size_t>(i)] = x0;
+            out->dist[static_cast<size_t>(i)] = 0;
+        }
+    }
+}
+
+// An upright picture (no turn): the column of a pixel fixes where it samples
+// across, its row where it samples down.
+template <Op kOp>
+void drawUpright(const Target& t, const Source& s, const Params& p, int rowFrom, int rowTo, int touched[4]) {
+    const double bx0 = std::round(p.box[0] * 256) / 256, by0 = std::round(p.box[1] * 256) / 256;
+    const double bx1 = std::round(p.box[2] * 256) / 256, by1 = std::round(p.box[3] * 256) / 256;
+    const int colFrom = std::max(t.x0, static_cast<int>(std::floor(bx0)));
+    const int colTo = std::min(t.x1, static_cast<int>(std::ceil(bx1)));
+    rowFrom = std::max(rowFrom, static_cast<int>(std::floor(by0)));
+    rowTo = std::min(rowTo, static_cast<int>(std::ceil(by1)));
+    if (colFrom >= colTo || rowFrom >= rowTo) return;
+    const Fixed m0 = toFixed(p.m[0]), m3 = toFixed(p.m[3]), m4 = toFixed(p.m[4]), m5 = toFixed(p.m[5]);
+    thread_local Axis across, down;
+    const int cols = colTo - colFrom, rows = rowTo - rowFrom;
+    sampleAxis(((m0 * (static_cast<Fixed>(colFrom) * kOne + kOne / 2) + kOne / 2) >> 16) + m4, m0, cols, s.width,
+               p.bilinear, &across);
+    sampleAxis(((m3 * (static_cast<Fixed>(rowFrom) * kOne + kOne / 2) + kOne / 2) >> 16) + m5, m3, rows, s.height,
+               p.bilinear, &down);
+    const uint32_t tr = p.tintR, tg = p.tintG, tb = p.tintB;
+    const bool tinted = (tr & tg & tb) != 255;
+    const uint32_t firstCover = coverage(colFrom, bx0, bx1), lastCover = coverage(colTo - 1, bx0, bx1);
+    for (int r = 0; r < rows; ++r) {
+        const int j = rowFrom + r;
+        const uint32_t rowCover = (coverage(j, by0, by1) * p.opacity + 127) / 255;
+        if (rowCover == 0) continue;
+        const uint32_t* ra = s.pixels + static_cast<std::ptrdiff_t>(down.a[static_cast<size_t>(r)]) * s.stride;
+        const uint32_t* rb = s.pixels + static_cast<std::ptrdiff_t>(down.b[static_cast<size_t>(r)]) * s.stride;
+        const int dy = down.dist[static_cast<size_t>(r)];
+        uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(j) * t.stride + colFrom;
+#if defined(__SSE2__)
+        if (p.bilinear) {
+            const __m128i mul = multiplier(tr, tg, tb, rowCover);
+            const bool plain = !tinted && rowCover == 255;
+            for (int c = 0; c < cols; ++c) {
+                const int xa = across.a[static_cast<size_t>(c)], xb = across.b[static_cast<size_t>(c)];
+                __m128i px;
+                if (xb == xa + 1) {
+                    px = interpolatePairs(ra + xa, rb + xa, across.dist[static_cast<size_t>(c)], dy);
+                } else {
+                    const uint32_t a = ra[xa], b = ra[xb], cc = rb[xa], d = rb[xb];
+                    if ((a | b | cc | d) == 0) continue;
+                    px = interpolate16(a, b, cc, d, across.dist[static_cast<size_t>(c)], dy);
+                }
+                if ((c == 0 && firstCover != 255) || (c == cols - 1 && lastCover != 255)) {
+                    uint32_t cover = rowCover;
+                    if (c == 0) cover = (cover * firstCover + 127) / 255;
+                    if (c == cols - 1) cover = (cover * lastCover + 127) / 255;
+                    put16<kOp>(out[c], px, multiplier(tr, tg, tb, cover), false);
+                } else {
+                    put16<kOp>(out[c], px, mul, plain);
+                }
+            }
+            continue;
+        }
+#endif
+        for (int c = 0; c < cols; ++c) {
+            const int xa = across.a[static_cast<size_t>(c)], xb = across.b[static_cast<size_t>(c)];
+            const uint32_t px = p.bilinear ? interpolate(ra[xa], ra[xb], rb[xa], rb[xb], across.dist[static_cast<size_t>(c)], dy)
+                                           : ra[xa];
+            uint32_t cover = rowCover;
+            if (c == 0 && firstCover != 255) cover = (cover * firstCover + 127) / 255;
+            if (c == cols - 1 && lastCover != 255) cover = (cover * lastCover + 127) / 255;
+            put<kOp>(out[c], px, tinted, tr, tg, tb, cover);
+        }
+    }
+    touched[0] = colFrom;
+    touched[1] = rowFrom;
+    touched[2] = colTo;
+    touched[3] = rowTo;
+}
+
+// A turned picture, transparent outside: each row visits only the pixels
+// whose samples can reach the picture.
+template <Op kOp>
+void drawTurned(const Target& t, const Source& s, const Params& p, int rowFrom, int rowTo, int touched[4]) {
+    const Fixed m0 = toFixed(p.m[0]), m1 = toFixed(p.m[1]), m2 = toFixed(p.m[2]), m3 = toFixed(p.m[3]);
+    const Fixed m4 = toFixed(p.m[4]), m5 = toFixed(p.m[5]);
+    const int w = s.width, h = s.height;
+    const uint32_t tr = p.tintR, tg = p.tintG, tb = p.tintB;
+    const bool tinted = (tr & tg & tb) != 255;
+    const uint32_t cover = p.opacity;
+#if defined(__SSE2__)
+    const __m128i mul = multiplier(tr, tg, tb, cover);
+    const bool plain = !tinted && cover == 255;
+#endif
+    Bounds bounds;
+    for (int j = rowFrom; j < rowTo; ++j) {
+        const double yc = j + 0.5;
+        Span span = solve(p.m[0], p.m[2] * yc + p.m[4], -0.5, w + 0.5, Span{t.x0, t.x1});
+        span = solve(p.m[1], p.m[3] * yc + p.m[5], -0.5, h + 0.5, span);
+        if (span.from >= span.to) continue;
+        const Fixed px = static_cast<Fixed>(span.from) * kOne + kOne / 2, py = static_cast<Fixed>(j) * kOne + kOne / 2;
+        Fixed u = ((m0 * px + m2 * py + kOne / 2) >> 16) + m4;
+        Fixed v = ((m1 * px + m3 * py + kOne / 2) >> 16) + m5;
+        uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(j) * t.stride;
+        for (int i = span.from; i < span.to; ++i, u += m0, v += m1) {
+            uint32_t px32;
+            if (p.bilinear) {
+                const Fixed x = u - kOne / 2, y = v - kOne / 2;
+                const int x0 = static_cast<int>(x >> 16), y0 = static_cast<int>(y >> 16);
+#if defined(__SSE2__)
+                if (static_cast<unsigned>(x0) < static_cast<unsigned>(w - 1) &&
+                    static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
+                    // All four neighbours inside: two loads of two pixels.
+                    const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0) * s.stride + x0;
+                    put16<kOp>(out[i], interpolatePairs(row, row + s.stride, static_cast<int>((x >> 9) & 0x7f),
+                                                        static_cast<int>((y >> 9) & 0x7f)),
+                               mul, plain);
+                    continue;
+                }
+#endif
+                if (x0 < -1 || x0 >= w || y0 < -1 || y0 >= h) continue;
+                uint32_t a = 0, b = 0, c = 0, d = 0;
+                const bool left = x0 >= 0, right = x0 + 1 < w;
+                if (y0 >= 0) {
+                    const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0) * s.stride;
+                    if (left) a = row[x0];
+                    if (right) b = row[x0 + 1];
+                }
+                if (y0 + 1 < h) {
+                    const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0 + 1) * s.stride;
+                    if (left) c = row[x0];
+                    if (right) d = row[x0 + 1];
+                }
+                if ((a | b | c | d) == 0) continue;
+#if defined(__SSE2__)
+                put16<kOp>(out[i], interpolate16(a, b, c, d, static_cast<int>((x >> 9) & 0x7f), static_cast<int>((y >> 9) & 0x7f)),
+                           mul, plain);
+                continue;
+#else
+                px32 = interpolate(a, b, c, d, static_cast<int>((x >> 9) & 0x7f), static_cast<int>((y >> 9) & 0x7f));
+#endif
+            } else {
+                const int x0 = static_cast<int>((u - 1) >> 16), y0 = static_cast<int>((v - 1) >> 16);
+                if (x0 < 0 || x0 >= w || y0 < 0 || y0 >= h) continue;
+                px32 = s.pixels[static_cast<std::ptrdiff_t>(y0) * s.stride + x0];
+            }
+            put<kOp>(out[i], px32, tinted, tr, tg, tb, cover);
+        }
+        bounds.add(span.from, span.to, j);
+    }
+    bounds.write(touched);
+}
+
+template <Op kOp>
+void drawWith(const Target& t, const Source& s, const Params& p, int from, int to, int touched[4]) {
+    if (p.pad) drawUpright<kOp>(t, s, p, from, to, touched);
+    else drawTurned<kOp>(t, s, p, from, to, touched);
+}
+
+}  // namespace
+
+void draw(const Target& t, const Source& s, const Params& p, int touched[4]) {
+    touched[0] = touched[1] = touched[2] = touched[3] = 0;
+    if (!t.pixels || !s.pixels || s.width <= 0 || s.height <= 0 || p.opacity == 0) return;
+    if (t.x0 >= t.x1 || t.y0 >= t.y1) return;
+    if (p.pad && (p.m[1] != 0 || p.m[2] != 0)) return;
+    int from = t.y0, to = t.y1;
+    if (p.pad) {
+        from = std::max(from, static_cast<int>(std::floor(p.box[1])));
+        to = std::min(to, static_cast<int>(std::ceil(p.box[3])));
+    } else {
+        // The rows the source's corners (half a pixel out) reach.
+        const double det = p.m[0] * p.m[3] - p.m[1] * p.m[2];
+        if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
+        // Source to device: the inverse of m (only its y row is needed).
+        const double ib = -p.m[1] / det, id = p.m[0] / det;
+        const double ity = -(ib * p.m[4] + id * p.m[5]);
+        double lo = 1e30, hi = -1e30;
+        const double us[2] = {-0.5, s.width + 0.5}, vs[2] = {-0.5, s.height + 0.5};
+        for (double u : us)
+            for (double v : vs) {
+                const double y = ib * u + id * v + ity;
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+        if (!(lo < hi)) return;
+        from = std::max(from, static_cast<int>(std::floor(std::max(-1e9, lo - 1))));
+        to = std::min(to, static_cast<int>(std::ceil(std::min(1e9, hi + 1))));
+    }
+    if (from >= to) return;
+    if (p.op == Op::Add) drawWith<Op::Add>(t, s, p, from, to, touched);
+    else drawWith<Op::Over>(t, s, p, from, to, touched);
+}
+
+}  // namespace stage::blit
