@@ -10,6 +10,7 @@
 #include "Platform/MavSDK.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
+#include "Utils/Notifications.h"
 #include "stage/base/Log.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/scene/Director.h"
@@ -69,7 +70,7 @@ void MiniGameBridge::finish(Form* caller, int result, const std::function<void()
         caller->delayExecute(caller, kAfterDelay, [caller] {
             BuySuccessForm* popup = BuySuccessForm::create(
                 kRewardPicture, ui::TextureResType::LOCAL, 1.0f,
-                [](Ref*) { NotificationCenter::getInstance()->postNotification(kNotifyRefresh); }, 0);
+                [](Ref*) { NotificationCenter::getInstance()->postNotification(notify::kRefresh); }, 0);
             if (popup) caller->addChild(popup, kPopupZOrder);
         });
     }

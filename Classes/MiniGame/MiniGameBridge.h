@@ -14,7 +14,6 @@ public:
     static constexpr int kWinCoins = 50;
     static constexpr float kAfterDelay = 0.1f;
     static constexpr const char* kRewardPicture = "imgs/common/ui_reward_2.png";
-    static constexpr const char* kNotifyRefresh = "ENotify_Refresh";
 
     static void launch(Form* caller, bool showAdOnLeave, std::function<void()> done);
     // The result handler's work for a result (public for the tests).

@@ -63,6 +63,10 @@ inline constexpr const char* kDialogTip = "ENotify_Dialog_Tip";
 // heard by the oven steps, which resume their hum.
 inline constexpr const char* kRestoreAfterMiniGame = "Enum_Restore_AfterMiniGame";
 
+// Posted when the reward popup of a won mini-game closes (MiniGameBridge);
+// heard by nobody (the bar redraws the coins when the day scene runs again).
+inline constexpr const char* kRefresh = "ENotify_Refresh";
+
 // ---- unlocks, rewards and videos
 
 // Posted after a coin unlock (UnlockItemForm, right after kRefreshCoin) and

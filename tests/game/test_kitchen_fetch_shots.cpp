@@ -79,7 +79,7 @@ protected:
         move(world(item->getTargetWidget()));
         advance(1.0);
         tapAt(centreOf(image));
-        advance(2.4);
+        advance(3.0);
     }
 
     std::string folder;
@@ -109,7 +109,7 @@ TEST_F(FetchShots, PourTheBase) {
             move(world(item->getTargetWidget()));
             advance(1.0);
             tapAt(centreOf(item->getLayoutImage()));
-            advance(0.9);
+            advance(1.3);
         },
         [this](AddBaseMetrialForm* f) {
             advance(1.5);

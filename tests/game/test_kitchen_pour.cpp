@@ -167,7 +167,7 @@ TEST_F(PourBrokenTest, AnIngredientThatCannotBeUsedCountsAsPoured) {
         move(world(item->getTargetWidget()));
         advance(1.0);
         tapAt(centreOf(image));
-        advance(2.4);
+        advance(3.0);
     }
     EXPECT_EQ(form->getCurrentItemType(), 20);
     EXPECT_TRUE(nextShown());

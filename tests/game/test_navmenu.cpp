@@ -12,6 +12,8 @@
 #include "Entity/Level.h"
 #include "Entity/MedalCard.h"
 #include "Hall/NavMenuForm.h"
+#include "MiniGame/MiniGTools.h"
+#include "Utils/Notifications.h"
 #include "Sound/SoundManage.h"
 #include "Utils/MavUtils.h"
 #include "stage/anim/SkeletonAnimation.h"
@@ -180,6 +182,25 @@ TEST_F(BarTest, CoinLabelFollowsTheSavedCoins) {
     EXPECT_EQ(textOf("Label_Coin"), "120");
     NotificationCenter::getInstance()->postNotification("ENotify_RefreshCoin");
     EXPECT_EQ(textOf("Label_Coin"), "345");
+}
+
+TEST_F(BarTest, TheMiniGameButtonOpensTheModuleAndAWinPaysAndRestoresTheSteps) {
+    MiniGTools::getInstance()->clearHooks();
+    int restores = 0;
+    NotificationCenter::getInstance()->addObserver(this, [&](Ref*) { ++restores; },
+                                                   notify::kRestoreAfterMiniGame);
+    bar->showHallMenu();
+    ui::Widget* button = w("Img_MiniGame");
+    ASSERT_TRUE(button);
+    tap(button);
+    advance(0.3);
+    ASSERT_EQ(director->getSceneStackSize(), 2u);
+    MiniGTools::getInstance()->returnGameMainScene(MINI_GAME_RESULT_WIN);
+    EXPECT_EQ(save()->getIntSave(SAVE_ID_INT_COIN, 0), 170);
+    advance(0.2);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_EQ(restores, 1);
+    NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
 TEST_F(BarTest, ModesShowTheirMenus) {
