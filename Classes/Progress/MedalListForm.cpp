@@ -75,7 +75,7 @@ void MedalListForm::createUI() {
     progress::setText(progress::need(_root, "Txt_Level", kLayoutFile, kTag),
                       std::to_string(save->getIntSave(SAVE_ID_INT_ROLE_LEVEL, 0)), kTag);
     if (auto* bar = dynamic_cast<ui::LoadingBar*>(progress::need(_root, "LoadingBar_Exp", kLayoutFile, kTag)))
-        bar->setPercent(Player::getInstance()->_levelPercent);
+        bar->setPercent(Player::getInstance()->levelPercent());
 
     for (int tag : {1, 2}) {
         Widget* arrow = progress::need(_root, tag == 1 ? "Img_Left" : "Img_Right", kLayoutFile, kTag);
