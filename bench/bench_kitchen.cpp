@@ -13,6 +13,12 @@
 #include "GameLayout.h"
 #include "Hall/GameScene.h"
 #include "Kitchen/AddBaseMetrialForm.h"
+#include "Kitchen/StirBaseMetrialForm.h"
+#include "Entity/BoundingBox.h"
+#include "Entity/ItemList.h"
+#include "Entity/Permission.h"
+#include "Utils/GTools.h"
+#include "stage/anim/ParticleSystem.h"
 #include "Role/RoleArmature.h"
 #include "Utils/Notifications.h"
 #include "stage/input/EventDispatcher.h"
@@ -124,6 +130,59 @@ void BM_FramePouringFlourStream(benchmark::State& state) {
     director->reset();
 }
 BENCHMARK(BM_FramePouringFlourStream)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+
+// Stirring the base with the mixer held in the bowl (the fade steps, then
+// the stirring timeline), its beaters turning and a stream of flour
+// particles over the bowl.
+void BM_FrameStirBaseWithMixer(benchmark::State& state) {
+    RefPtr<GameScene> day(startDay());
+    Director* director = Director::getInstance();
+    if (BoundingBox* mixer = ItemList::getInstance()->getBoundingBoxById(StirTools::kMixerRecord))
+        Permission::getInstance()->unlockItemPermission(mixer->Key);
+    day->showWinForm(WINDOW_ID_STIR_BASE_METRIAL);
+    director->advance(GameScene::kLoadingSeconds + 0.1);
+    auto* form = dynamic_cast<StirBaseMetrialForm*>(day->getCurrentNode());
+    if (!form || !form->getTools().panel(StirTools::kMixer)) {
+        state.SkipWithError("the stirring step did not start");
+        return;
+    }
+    StirTools& tools = form->getTools();
+    GTools* g = GTools::getInstance();
+    Node* mixer = tools.panel(StirTools::kMixer);
+    const Vec2 offset = g->toWorldPoint(tools.head(StirTools::kMixer)) - g->toWorldPoint(mixer);
+    const Vec2 bowl = g->toWorldPoint(tools.bowlArea());
+    const Vec2 at = centreOf(mixer);
+    EventDispatcher* input = director->getEventDispatcher();
+    input->queueTouch(TouchPhase::Began, 1, at);
+    director->advanceFrames(1);
+    input->queueTouch(TouchPhase::Moved, 1, at + Vec2(0, 0.5f));
+    director->advanceFrames(1);
+    input->queueTouch(TouchPhase::Moved, 1, bowl - offset);
+    director->advanceFrames(1);
+    RefPtr<ParticleSystem> flour(ParticleSystem::create("particle/effect_mianfen.plist"));
+    if (flour) {
+        flour->setPosition(bowl + Vec2(0, 60));
+        form->addChild(flour.get(), 5);
+    }
+    director->advance(4.0);  // well into the fade steps
+    RefPtr<Image> frame = RefPtr<Image>::adopt(new Image());
+    frame->initWithSize(960, 640);
+    long n = 0;
+    for (auto _ : state) {
+        // A small stir every few frames keeps the stroke going.
+        if (++n % 4 == 0) input->queueTouch(TouchPhase::Moved, 1, bowl - offset + Vec2(n % 8 ? 3.0f : -3.0f, 0));
+        director->mainLoop();
+        renderFrame(*frame, day.get());
+    }
+    state.counters["dough_opacity"] = form->getEffectNode()->getOpacity();
+    input->queueTouch(TouchPhase::Ended, 1, bowl - offset);
+    director->advanceFrames(1);
+    flour = nullptr;
+    day = nullptr;
+    director->reset();
+}
+BENCHMARK(BM_FrameStirBaseWithMixer)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "Kitchen/KneadMetrialForm.h"
 #include "Kitchen/RollingMetrialForm.h"
 #include "Kitchen/StirBaseMetrialForm.h"
+#include "Kitchen/StirEggForm.h"
 // -- progression
 #include "Progress/ActorAvatarForm.h"
 // -- the delivery game
@@ -68,7 +69,7 @@ constexpr MainFormRow kRows[] = {
     {WINDOW_ID_ROLLING_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<RollingMetrialForm>},
     {WINDOW_ID_BRUSH_MARK, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<BrushMarkForm>},
     {WINDOW_ID_BRUSH_EGG, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<BrushEggForm>},
-    {WINDOW_ID_STIR_EGG, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_STIR_EGG, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<StirEggForm>},
     {WINDOW_ID_OVEN_FERMENT, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
     {WINDOW_ID_OVEN_BAKE, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
     {WINDOW_ID_CUT_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},

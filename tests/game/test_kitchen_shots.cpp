@@ -10,6 +10,9 @@
 #include "Kitchen/KneadMetrialForm.h"
 #include "Kitchen/RollingMetrialForm.h"
 #include "Kitchen/StirBaseMetrialForm.h"
+#include "Kitchen/StirEggForm.h"
+#include "GUI/Item/ItemWidget.h"
+#include "stage/storage/FileUtils.h"
 #include "Entity/ItemList.h"
 #include "Entity/Permission.h"
 #include "Utils/GTools.h"
@@ -147,6 +150,36 @@ TEST_F(KitchenShots, KneadAndRoll) {
             advance(1.0);
         }
     });
+}
+
+TEST_F(KitchenShots, StirInTheEgg) {
+    // The egg's animation from the fixture when the game has none yet.
+    FileUtils::getInstance()->setSearchPaths({std::string(PIZZERIA_SOURCE_DIR) + "/res",
+                                              std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/kitchen"});
+    auto crack = [this](StirEggForm* f) {
+        advance(0.5);
+        if (!f->getEgg()) return;
+        Node* image = f->getEgg()->getParent();
+        const Vec2 from = centreOf(image), to = GTools::getInstance()->toWorldPoint(f->getEgg()->getTargetWidget());
+        down(from);
+        for (int i = 1; i <= 8; ++i) move(from + (to - from) * (i / 8.0f));
+        up(to);
+        advance(1.0);
+        tapAt(centreOf(image));
+        advance(1.0);
+    };
+    auto stir = [this](StirEggForm* f) {
+        for (int i = 0; i < 60 && !f->getTools().isBuilt(); ++i) advance(0.1);
+        StirTools& t = f->getTools();
+        GTools* g = GTools::getInstance();
+        Widget* w = t.panel(StirTools::kWhisk);
+        if (!w) return;
+        const Vec2 offset = g->toWorldPoint(t.head(StirTools::kWhisk)) - g->toWorldPoint(w);
+        down(centreOf(w));
+        move(centreOf(w) + Vec2(0, 0.5f));
+        for (int i = 0; i < 200; ++i) move(g->toWorldPoint(t.bowlArea()) - offset + Vec2(i % 2 ? 25.0f : -25.0f, i % 3 * 5.0f));
+    };
+    shoot<StirEggForm>("53_stiregg", WINDOW_ID_STIR_EGG, crack, stir);
 }
 
 }  // namespace
