@@ -22,10 +22,15 @@
 #include "Hall/WashWindowForm.h"
 // -- the kitchen
 #include "Kitchen/AddBaseMetrialForm.h"
+#include "Kitchen/AddCutMetrialForm.h"
+#include "Kitchen/AddHerbForm.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
+#include "Kitchen/CutPizzaForm.h"
 #include "Kitchen/GetMetrialForm.h"
 #include "Kitchen/KneadMetrialForm.h"
+#include "Kitchen/OvenBakeForm.h"
+#include "Kitchen/OvenFermentForm.h"
 #include "Kitchen/RollingMetrialForm.h"
 #include "Kitchen/StirBaseMetrialForm.h"
 #include "Kitchen/StirEggForm.h"
@@ -70,12 +75,12 @@ constexpr MainFormRow kRows[] = {
     {WINDOW_ID_BRUSH_MARK, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<BrushMarkForm>},
     {WINDOW_ID_BRUSH_EGG, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<BrushEggForm>},
     {WINDOW_ID_STIR_EGG, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<StirEggForm>},
-    {WINDOW_ID_OVEN_FERMENT, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_OVEN_BAKE, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_OVEN_FERMENT, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<OvenFermentForm>},
+    {WINDOW_ID_OVEN_BAKE, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<OvenBakeForm>},
     {WINDOW_ID_CUT_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_ADD_CUT_METRIAL, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_ADD_HERB, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_CUT_PIZZA, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_ADD_CUT_METRIAL, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddCutMetrialForm>},
+    {WINDOW_ID_ADD_HERB, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddHerbForm>},
+    {WINDOW_ID_CUT_PIZZA, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CutPizzaForm>},
     {WINDOW_ID_BOUNDING_BOX, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
     {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
     {WINDOW_ID_CHECKOUT, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::NONE_COIN, nullptr},

@@ -27,7 +27,7 @@ MaskBrush::Rule BrushEggForm::rule() {
     return r;
 }
 
-BrushEggForm::BrushEggForm() : Form(kWindowId), _brush(rule(), kSoundKey) {}
+BrushEggForm::BrushEggForm() : LayoutForm(kWindowId, kLayoutFile, kTag), _brush(rule(), kSoundKey) {}
 
 BrushEggForm::~BrushEggForm() { ResourceManager::getInstance()->delayClearMemory(); }
 
@@ -39,9 +39,7 @@ bool BrushEggForm::init() {
 }
 
 bool BrushEggForm::createUI() {
-    _root = kitchen::loadStepLayout(kLayoutFile, kTag);
-    if (!_root) return false;
-    addChild(_root);
+    if (!attachLayout("the step is not shown")) return false;
     GTools* tools = GTools::getInstance();
     tools->layoutScale(ui::Helper::seekNodeByName(_root, "Img_Bg"));
     if (Node* shadow = ui::Helper::seekNodeByName(_root, "Img_Egg_Sd")) shadow->setLocalZOrder(-1);

@@ -10,10 +10,10 @@
 // switches the brush off and offers Next (step 54); otherwise the hint comes
 // back 2 s later, pointing at the dough while the brush is wet, else at the
 // bowl.
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "Kitchen/MaskBrush.h"
 
-class BrushEggForm : public Form {
+class BrushEggForm : public LayoutForm {
 public:
     static constexpr WINDOW_ID kWindowId = WINDOW_ID_BRUSH_EGG;
     static constexpr const char* kLayoutFile = "ui/UI_BrushEgg.csb";
@@ -53,7 +53,6 @@ public:
 private:
     void onPass();
 
-    stage::Node* _root = nullptr;
     stage::ui::Widget* _brushWidget = nullptr;
     stage::Node* _bowl = nullptr;
     stage::Node* _bowlEgg = nullptr;

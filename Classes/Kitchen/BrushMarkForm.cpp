@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kTag = "brushmark";
 }
 
-BrushMarkForm::BrushMarkForm() : Form(kWindowId) {}
+BrushMarkForm::BrushMarkForm() : LayoutForm(kWindowId, kLayoutFile, kTag) {}
 
 BrushMarkForm::~BrushMarkForm() { ResourceManager::getInstance()->delayClearMemory(); }
 
@@ -28,9 +28,7 @@ bool BrushMarkForm::init() {
 }
 
 bool BrushMarkForm::createUI() {
-    _root = kitchen::loadStepLayout(kLayoutFile, kTag);
-    if (!_root) return false;
-    addChild(_root);
+    if (!attachLayout("the step is not shown")) return false;
     GTools* tools = GTools::getInstance();
     tools->layoutScale(ui::Helper::seekNodeByName(_root, "Img_Bg"));
     _panelBowl = ui::Helper::seekNodeByName(_root, "Panel_Bowl");
@@ -57,18 +55,15 @@ bool BrushMarkForm::createUI() {
 }
 
 void BrushMarkForm::onTouchMould(Widget::TouchEventType type) {
-    Node* parent = _mould->getParent();
     switch (type) {
         case Widget::TouchEventType::BEGAN:
-            if (parent) _mould->setPosition(parent->convertToNodeSpace(_mould->getTouchBeganPosition()));
+            _drag.pickUp(_mould);
             _mask.placeEraser(_mask.toMaskSpace(_mould->getTouchBeganPosition()));
             kitchen::cancelGuide(this, kGuideKey);
-            SoundManage::getInstance()->playSound(kTouchSound);
             break;
         case Widget::TouchEventType::MOVED: {
-            const Vec2 p = _mould->getTouchMovePosition();
-            if (parent) _mould->setPosition(parent->convertToNodeSpace(p));
-            _mask.placeEraser(_mask.toMaskSpace(p));
+            _drag.follow(_mould);
+            _mask.placeEraser(_mask.toMaskSpace(_mould->getTouchMovePosition()));
             _mask.stamp();
             GTools* tools = GTools::getInstance();
             if (_markArea && _mouldFace &&
@@ -83,7 +78,7 @@ void BrushMarkForm::onTouchMould(Widget::TouchEventType type) {
             } else {
                 showGuide(nullptr);
             }
-            restoreWidgetPosition(_mould, kGoHome);
+            _drag.glideHome(this, _mould);
             break;
         case Widget::TouchEventType::CANCELED:
             break;

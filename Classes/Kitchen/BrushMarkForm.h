@@ -10,12 +10,13 @@
 // otherwise the hint returns 2 s later. The mould goes home in 0.2 s after
 // every release and keeps its touch after the pass: a further release only
 // offers Next again.
-#include "GUI/Form.h"
+#include "GUI/DragDrop.h"
+#include "GUI/LayoutForm.h"
 #include "Kitchen/EraseMask.h"
 #include "Kitchen/SoundGate.h"
 #include "stage/ui/Widget.h"
 
-class BrushMarkForm : public Form {
+class BrushMarkForm : public LayoutForm {
 public:
     static constexpr WINDOW_ID kWindowId = WINDOW_ID_BRUSH_MARK;
     static constexpr const char* kLayoutFile = "ui/UI_Mark.csb";
@@ -48,12 +49,12 @@ public:
     bool isPassed() const { return _bPassed; }
 
 private:
-    stage::Node* _root = nullptr;
     stage::Node* _panelBowl = nullptr;
     stage::Node* _markArea = nullptr;
     stage::ui::Widget* _mould = nullptr;
     stage::Node* _mouldFace = nullptr;
     EraseMask _mask;
+    DragDrop _drag{"", kTouchSound, kGoHome};
     SoundGate _gate{kSoundKey, kSoundGate};
     bool _bPassed = false;
 };

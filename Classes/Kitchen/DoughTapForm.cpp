@@ -20,7 +20,7 @@ constexpr const char* kTag = "doughtap";
 }
 
 DoughTapForm::DoughTapForm(WINDOW_ID id, Dough dough, const char* guideKey)
-    : Form(id), _dough(dough), _guideKey(guideKey) {}
+    : LayoutForm(id, kLayoutFile, kTag), _dough(dough), _guideKey(guideKey) {}
 
 DoughTapForm::~DoughTapForm() { ResourceManager::getInstance()->delayClearMemory(); }
 
@@ -34,9 +34,7 @@ std::string DoughTapForm::clipOfTap(int k) const {
 }
 
 bool DoughTapForm::createUI() {
-    _root = kitchen::loadStepLayout(kLayoutFile, kTag);
-    if (!_root) return false;
-    addChild(_root);
+    if (!attachLayout("the step is not shown")) return false;
     GTools::getInstance()->layoutScale(ui::Helper::seekNodeByName(_root, "Img_Bg"));
     _panelBowl = ui::Helper::seekNodeByName(_root, "Panel_Bowl");
     _tapArea = ui::Helper::seekWidgetByName(_root, "Panel_Collision");

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Entity/Sound.h"
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "stage/ui/Widget.h"
 
 namespace stage::ui {
@@ -20,7 +20,7 @@ class ActionTimeline;
 class LoadingBar;
 }  // namespace stage::ui
 
-class DoughTapForm : public Form {
+class DoughTapForm : public LayoutForm {
 public:
     static constexpr const char* kLayoutFile = "ui/UI_RollingBase.csb";
     static constexpr int kTaps = 5;
@@ -60,7 +60,6 @@ private:
 
     Dough _dough;
     const char* _guideKey;
-    stage::Node* _root = nullptr;
     stage::Node* _panelBowl = nullptr;
     stage::Node* _doughNode = nullptr;
     stage::ui::Widget* _tapArea = nullptr;

@@ -29,10 +29,6 @@ Vec2 MaskBrush::erasePoint(const Vec2& p) const {
     return _mask.toMaskSpace(p) - Vec2(0, down);
 }
 
-void MaskBrush::followFinger(const Vec2& p) {
-    if (_tool && _tool->getParent()) _tool->setPosition(_tool->getParent()->convertToNodeSpace(p));
-}
-
 bool MaskBrush::brushTarget() {
     if (!_head || !_target) return false;
     GTools* tools = GTools::getInstance();
@@ -59,16 +55,14 @@ void MaskBrush::onTouch(Widget::TouchEventType type) {
     if (!_tool) return;
     switch (type) {
         case Widget::TouchEventType::BEGAN:
-            followFinger(_tool->getTouchBeganPosition());
+            _drag.pickUp(_tool);
             if (onBegan) onBegan();
-            SoundManage::getInstance()->playSound(kTouchSound);
             _mask.resetTrail();
             break;
         case Widget::TouchEventType::MOVED: {
             _mask.beginMove();
-            const Vec2 p = _tool->getTouchMovePosition();
-            followFinger(p);
-            _mask.placeAlong(erasePoint(p));
+            _drag.follow(_tool);
+            _mask.placeAlong(erasePoint(_tool->getTouchMovePosition()));
             brushTarget();
             dipSource();
             break;
@@ -79,7 +73,7 @@ void MaskBrush::onTouch(Widget::TouchEventType type) {
                 _gate.open(_owner);
             }
             // The tool is sent home first: a pass may switch its touch off.
-            if (_owner) _owner->restoreWidgetPosition(_tool, kGoHomeSeconds);
+            _drag.glideHome(_owner, _tool);
             if (checkFinish()) {
                 if (onPass) onPass();
             } else if (onFail) {

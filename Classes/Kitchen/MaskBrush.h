@@ -17,6 +17,7 @@
 // The two sounds share one gate.
 #include <functional>
 
+#include "GUI/DragDrop.h"
 #include "Kitchen/EraseMask.h"
 #include "Kitchen/SoundGate.h"
 #include "stage/ui/Widget.h"
@@ -68,9 +69,8 @@ public:
     stage::ui::Widget* tool() const { return _tool; }
 
 private:
-    void followFinger(const stage::Vec2& p);
-
     Rule _rule;
+    DragDrop _drag{"", kTouchSound, kGoHomeSeconds};
     SoundGate _gate;
     EraseMask _mask;
     Form* _owner = nullptr;

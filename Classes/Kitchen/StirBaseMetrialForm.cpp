@@ -20,7 +20,7 @@ constexpr const char* kTag = "stirbase";
 }
 
 StirBaseMetrialForm::StirBaseMetrialForm()
-    : Form(kWindowId), _tools({"Panel_Collision", "Img_Dot2", /*restAtRelease=*/true}, kSoundKey) {
+    : LayoutForm(kWindowId, kLayoutFile, kTag), _tools({"Panel_Collision", "Img_Dot2", /*restAtRelease=*/true}, kSoundKey) {
     NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
 }
 
@@ -37,9 +37,7 @@ bool StirBaseMetrialForm::init() {
 }
 
 bool StirBaseMetrialForm::createUI() {
-    _root = kitchen::loadStepLayout(kLayoutFile, kTag);
-    if (!_root) return false;
-    addChild(_root);
+    if (!attachLayout("the step is not shown")) return false;
     GTools::getInstance()->layoutScale(ui::Helper::seekNodeByName(_root, "Img_Bg"));
     if (Node* bowl = ui::Helper::seekNodeByName(_root, "Panel_Bowl"))
         bowl->setPosition(_winSize.width * 0.5f - kBowlLeft, _winSize.height * 0.5f);

@@ -9,14 +9,14 @@
 // ("ui/Node_jiaoban.csb", clip "jiaoban") instead, in stretches; its last
 // frame ends the step: the tools go home without touch and Next opens
 // step 49. The locks follow "ENotify_UnlockItem".
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "Kitchen/StirTools.h"
 
 namespace stage::ui {
 class ActionTimeline;
 }
 
-class StirBaseMetrialForm : public Form {
+class StirBaseMetrialForm : public LayoutForm {
 public:
     static constexpr WINDOW_ID kWindowId = WINDOW_ID_STIR_BASE_METRIAL;
     static constexpr const char* kLayoutFile = "ui/UI_StirBase.csb";
@@ -56,7 +56,6 @@ private:
     bool fadeStep();
     void finishStir();
 
-    stage::Node* _root = nullptr;
     stage::Node* _effect = nullptr;
     stage::Node* _effectPanel = nullptr;
     stage::ui::ActionTimeline* _timeline = nullptr;  // runs on _effect

@@ -24,7 +24,7 @@ constexpr const char* kTag = "stiregg";
 }
 
 StirEggForm::StirEggForm()
-    : Form(kWindowId), _tools({"Panel_Collision2", "Img_Dot3", /*restAtRelease=*/false}, kSoundKey) {
+    : LayoutForm(kWindowId, kLayoutFile, kTag), _tools({"Panel_Collision2", "Img_Dot3", /*restAtRelease=*/false}, kSoundKey) {
     NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
 }
 
@@ -41,9 +41,7 @@ bool StirEggForm::init() {
 }
 
 bool StirEggForm::createUI() {
-    _root = kitchen::loadStepLayout(kLayoutFile, kTag);
-    if (!_root) return false;
-    addChild(_root);
+    if (!attachLayout("the step is not shown")) return false;
     GTools::getInstance()->layoutScale(ui::Helper::seekNodeByName(_root, "Img_Bg"));
     Node* bowl = ui::Helper::seekNodeByName(_root, "Panel_Bowl");
     if (bowl) bowl->setPosition(_winSize.width * 0.5f, _winSize.height * 0.5f);

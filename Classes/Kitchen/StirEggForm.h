@@ -13,7 +13,7 @@
 //
 // The cracked egg fades in only while the stirring has not begun, so it
 // never comes back over the beaten egg.
-#include "GUI/Form.h"
+#include "GUI/LayoutForm.h"
 #include "Kitchen/StirTools.h"
 
 class ItemWidget;
@@ -21,7 +21,7 @@ namespace stage::ui {
 class ActionTimeline;
 }
 
-class StirEggForm : public Form {
+class StirEggForm : public LayoutForm {
 public:
     static constexpr WINDOW_ID kWindowId = WINDOW_ID_STIR_EGG;
     static constexpr const char* kLayoutFile = "ui/UI_StirEgg.csb";
@@ -69,7 +69,6 @@ private:
     void finishStir();
     void onEggCracked();
 
-    stage::Node* _root = nullptr;
     stage::Node* _bowlEgg = nullptr;
     stage::Node* _effect = nullptr;
     stage::ui::ActionTimeline* _timeline = nullptr;  // runs on _effect

@@ -140,7 +140,6 @@ void StirTools::onTouch(Widget* panel, Widget::TouchEventType type) {
     if (!panel) return;
     _tool = panel->getTag();
     const bool locked = isLocked(_tool);
-    Node* parent = panel->getParent();
     switch (type) {
         case Widget::TouchEventType::BEGAN:
             if (locked) {
@@ -150,12 +149,12 @@ void StirTools::onTouch(Widget* panel, Widget::TouchEventType type) {
                     unlock->show();
                 }
                 if (_owner) _owner->delayEnableWidget(panel, kLockedPause);
+                SoundManage::getInstance()->playSound(kTouchSound);
             } else {
-                if (parent) panel->setPosition(parent->convertToNodeSpace(panel->getTouchBeganPosition()));
+                _drag.pickUp(panel);
                 playToolClip(panel, _tool == kMixer ? "animation1" : "animation0", true);
                 if (onPickUp) onPickUp();
             }
-            SoundManage::getInstance()->playSound(kTouchSound);
             break;
         case Widget::TouchEventType::MOVED: {
             if (locked) break;
@@ -165,7 +164,7 @@ void StirTools::onTouch(Widget* panel, Widget::TouchEventType type) {
                 _lastTouch = p;
             }
             if (_lastTouch.distance(p) > 1) {
-                if (parent) panel->setPosition(parent->convertToNodeSpace(p));
+                _drag.follow(panel);
                 checkCollision(panel);
             }
             _lastTouch = p;
@@ -180,7 +179,7 @@ void StirTools::onTouch(Widget* panel, Widget::TouchEventType type) {
             stopStirring();
             panel->stopAllActions();
             if (_timeline) _timeline->pause();
-            if (_owner) _owner->restoreWidgetPosition(panel, kGoHome);
+            _drag.glideHome(_owner, panel);
             if (onPutDown) onPutDown();
             if (_rule.restAtRelease) playToolClip(panel, "animation0", false);
             break;

@@ -32,6 +32,7 @@
 #include <functional>
 #include <string>
 
+#include "GUI/DragDrop.h"
 #include "Kitchen/SoundGate.h"
 #include "stage/ui/Widget.h"
 
@@ -109,6 +110,7 @@ private:
     void stirStep(unsigned stroke);
 
     Rule _rule;
+    DragDrop _drag{"", kTouchSound, kGoHome};
     SoundGate _gate;
     Form* _owner = nullptr;
     stage::Node* _root = nullptr;

@@ -68,19 +68,19 @@ struct EventDispatcher::Impl {
     // Listeners of one type in delivery order.
     std::vector<EventListener*> ordered(EventListener::Type type) {
         std::vector<std::pair<long, EventListener*>> keyed;
+        // The draw position of each listener's node (0: not in the scene).
         std::unordered_map<const Node*, long> drawIndex;
         Scene* scene = Director::getInstance()->getRunningScene();
-        bool haveGraph = false;
         for (EventListener* l : listeners)
-            if (l->registered_ && l->type_ == type && l->node_) haveGraph = true;
-        if (haveGraph && scene && !Director::getInstance()->isInTransition()) {
+            if (l->registered_ && l->type_ == type && l->node_) drawIndex.emplace(l->node_, 0);
+        if (!drawIndex.empty() && scene && !Director::getInstance()->isInTransition()) {
             long counter = 0;
             // Draw order: children below zero, the node, the other children.
             auto walk = [&](auto&& self, const Node* n) -> void {
                 const auto& kids = n->getChildren();
                 size_t i = 0;
                 for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) self(self, kids[i]);
-                drawIndex[n] = ++counter;
+                if (auto it = drawIndex.find(n); it != drawIndex.end()) it->second = ++counter;
                 for (; i < kids.size(); ++i) self(self, kids[i]);
             };
             walk(walk, scene);
@@ -89,7 +89,7 @@ struct EventDispatcher::Impl {
         for (EventListener* l : listeners) {
             if (!l->registered_ || l->type_ != type) continue;
             if (l->node_) {
-                if (drawIndex.count(l->node_)) graph.push_back(l);
+                if (drawIndex[l->node_] > 0) graph.push_back(l);
             } else if (l->fixedPriority_ < 0) {
                 low.push_back(l);
             } else {

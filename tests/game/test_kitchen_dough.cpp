@@ -91,3 +91,34 @@ TEST_F(DoughLayoutTest, RollingShowsTheDoughAndSizesTheTapAreaFromTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dough node whose timeline lacks the taps' clip: each stage ends at once.
+class ClipLessDough : public DoughTapForm {
+public:
+    ClipLessDough()
+        : DoughTapForm(WINDOW_ID_KNEAD_METRIAL, {KneadMetrialForm::kDoughFile, nullptr, "ani_Pliers", "noSuchClip"},
+                       "ClipLessDough::onScheduleGuide") {}
+    static ClipLessDough* createInst() { return createAuto<ClipLessDough>(); }
+};
+
+class DoughBadInputTest : public kitchen_test::KitchenTest {};
+
+TEST_F(DoughBadInputTest, AMissingStageClipIsLoggedOnceAndTheStepStillEnds) {
+    GameScene::setMainFormBuilder(WINDOW_ID_KNEAD_METRIAL, [] { return static_cast<Form*>(ClipLessDough::createInst()); });
+    LogCapture log;
+    auto* form = openStep<DoughTapForm>(WINDOW_ID_KNEAD_METRIAL);
+    ASSERT_NE(form, nullptr);
+    for (int k = 0; k < 5; ++k) {
+        tap(form->getTapArea());
+        advance(0.05);
+    }
+    EXPECT_EQ(form->getTapCount(), 5);
+    EXPECT_FLOAT_EQ(form->getProgressBar()->getPercent(), 100.0f);
+    EXPECT_TRUE(nextShown());
+    EXPECT_EQ(log.count(stage::LogLevel::Error, "noSuchClip"), 1u);
+    EXPECT_EQ(SoundManage::getInstance()->getRememberedHandle(), 0u);
+}
+
+}  // namespace

@@ -16,6 +16,10 @@
 #include "Entity/ItemList.h"
 #include "Entity/Permission.h"
 #include "Utils/GTools.h"
+#include "Kitchen/CutPizzaForm.h"
+#include "Kitchen/OvenBakeForm.h"
+#include "Kitchen/OvenFermentForm.h"
+#include "test_kitchen_order.h"
 #include "hosts/desktop/Screenshot.h"
 #include "stage/app/GLView.h"
 #include "test_kitchen_support.h"
@@ -180,6 +184,55 @@ TEST_F(KitchenShots, StirInTheEgg) {
         for (int i = 0; i < 200; ++i) move(g->toWorldPoint(t.bowlArea()) - offset + Vec2(i % 2 ? 25.0f : -25.0f, i % 3 * 5.0f));
     };
     shoot<StirEggForm>("53_stiregg", WINDOW_ID_STIR_EGG, crack, stir);
+}
+
+// ---- the second half of the kitchen, on a sample order
+
+class LaterKitchenShots : public KitchenShots {
+protected:
+    void SetUp() override {
+        KitchenShots::SetUp();
+        if (IsSkipped()) return;
+        beforeOpen = [this] {
+            kitchen_test::chooseOrder(kitchen_test::kSampleOrder);
+            Player* player = Player::getInstance();
+            player->setFermentResult(2);
+            player->setBakeResult(bakeResult);
+            if (toppings) {
+                kitchen_test::placeRing(1, 1, 6, 100);
+                kitchen_test::placeRing(3, 10, 4, 45);
+            }
+            if (herb) player->addItemData(5, 17, Vec2(180, 180));
+        };
+    }
+    int bakeResult = 0;
+    bool toppings = false;
+    bool herb = false;
+};
+
+TEST_F(LaterKitchenShots, TheOvens) {
+    auto load = [this](OvenForm* f) {
+        Node* root = f->getRoot();
+        tap(ui::Helper::seekNodeByName(root, "Img_Part3"));
+        drag(centreOf(ui::Helper::seekNodeByName(root, "Panel_Dish")),
+             centreOf(ui::Helper::seekNodeByName(root, "Panel_OvenDish")));
+        tap(ui::Helper::seekNodeByName(root, "Img_Part4"));
+        tap(ui::Helper::seekNodeByName(root, "Img_Btn1"));
+        advance(0.4);
+    };
+    shoot<OvenFermentForm>("54_ferment", OvenFermentForm::kWindowId, load, nullptr);
+    toppings = true;
+    shoot<OvenBakeForm>("55_bake", OvenBakeForm::kWindowId, nullptr, nullptr);
+}
+
+TEST_F(LaterKitchenShots, SliceThePizza) {
+    toppings = herb = true;
+    bakeResult = 2;
+    auto cut = [this](CutPizzaForm* f) {
+        drag(centreOf(f->getKnife()), centreOf(ui::Helper::seekNodeByName(f->getRoot(), "Panel_DeskCollision")));
+        advance(2.2);
+    };
+    shoot<CutPizzaForm>("59_slice", CutPizzaForm::kWindowId, cut, cut);
 }
 
 }  // namespace

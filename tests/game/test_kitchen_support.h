@@ -4,6 +4,8 @@
 // and points on an erase mask.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Hall/GameScene.h"
 #include "Hall/NavMenuForm.h"
 #include "Kitchen/EraseMask.h"
@@ -20,6 +22,7 @@ protected:
     T* openStep(int id) {
         day = runDayScene();
         if (!day) return nullptr;
+        if (beforeOpen) beforeOpen();
         day->showWinForm(id);
         advance(GameScene::kLoadingSeconds + 0.05);
         return dynamic_cast<T*>(day->getCurrentNode());
@@ -38,6 +41,9 @@ protected:
     static int stopAllCalls() { return static_cast<int>(audio()->callsOf("stopAllEffects").size()); }
 
     GameScene* day = nullptr;
+    // Runs after the day scene has started (the hall clears the order) and
+    // before the step opens: the order the step works on.
+    std::function<void()> beforeOpen;
 };
 
 }  // namespace kitchen_test

@@ -129,7 +129,7 @@ std::string foodIn(const std::string& lowerStem) {
 }
 
 std::string foodVariant(const std::string& lowerStem) {
-    static const char* const forms[] = {"icon", "whole", "half", "piece", "base", "part", "shelf", "bowl", "spread", "brush", "slice"};
+    static const char* const forms[] = {"icon", "whole", "half", "piece", "base", "part", "shelf", "bowl", "spread", "brush", "slice", "leaves"};
     const std::vector<std::string> w = words(lowerStem);
     for (auto it = w.rbegin(); it != w.rend(); ++it)
         for (const char* f : forms)
@@ -216,6 +216,7 @@ const char* kindName(Kind k) {
     case Kind::Kitchen: return "kitchen";
     case Kind::Particle: return "particle";
     case Kind::Prep: return "prep";
+    case Kind::Cook: return "cook";
     case Kind::White: return "white";
     case Kind::MiniGame: return "mini-game";
     case Kind::Sky: return "sky";
@@ -275,6 +276,10 @@ Look classify(const PictureWant& want) {
         return is(Kind::Particle);
     }
     if (ls == "white" || ls == "blank" || ls == "pixel" || ls == "solid") return is(Kind::White);
+    if (dir.rfind("imgs/oven", 0) == 0 || dir.rfind("imgs/cook", 0) == 0) {
+        look.subject = ls;
+        return is(Kind::Cook);
+    }
     if ((dir == "imgs/kitchen/" || dir == "imgs/selection/") && !n.token("bg")) {
         look.subject = ls;
         return is(Kind::Kitchen);
@@ -514,6 +519,7 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
             else if (v == "shelf") w = 100, h = 130;
             else if (v == "bowl") w = 150, h = 110;
             else if (v == "spread") w = h = 360;
+            else if (v == "leaves") w = h = 170;  // a pinch of herb to lay on the pizza
             else if (v == "brush") w = 80, h = 200;
             else w = h = 128;
             break;

@@ -576,7 +576,7 @@ void drawFood(Canvas& c, const std::string& food, const std::string& form, doubl
     const Rgb lid = herbs ? Rgb::hex(0x8d6e63) : a.darker(0.15);
     if (form == "shelf") return jar(cr, x, y, w, h, a, lid, herbs, seed);
     if (form == "bowl") return bowl(cr, x, y, w, h, a, herbs, seed);
-    if (form == "spread") return spread(cr, x, y, w, h, a, herbs, seed);
+    if (form == "spread" || form == "leaves") return spread(cr, x, y, w, h, a, herbs, seed);
     if (form == "brush") return brush(cr, x, y, w, h, a);
     // Keep the food's own proportions inside tall or wide boxes.
     const double s = std::min(w, h);
