@@ -26,6 +26,7 @@
 #include "Kitchen/AddHerbForm.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
+#include "Kitchen/CutMetrialForm.h"
 #include "Kitchen/CutPizzaForm.h"
 #include "Kitchen/GetMetrialForm.h"
 #include "Kitchen/KneadMetrialForm.h"
@@ -77,7 +78,7 @@ constexpr MainFormRow kRows[] = {
     {WINDOW_ID_STIR_EGG, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<StirEggForm>},
     {WINDOW_ID_OVEN_FERMENT, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<OvenFermentForm>},
     {WINDOW_ID_OVEN_BAKE, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<OvenBakeForm>},
-    {WINDOW_ID_CUT_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_CUT_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CutMetrialForm>},
     {WINDOW_ID_ADD_CUT_METRIAL, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddCutMetrialForm>},
     {WINDOW_ID_ADD_HERB, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddHerbForm>},
     {WINDOW_ID_CUT_PIZZA, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CutPizzaForm>},

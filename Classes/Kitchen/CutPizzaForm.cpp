@@ -102,21 +102,7 @@ bool CutPizzaForm::createUI() {
     _knife->setTouchEnabled(true);
     _knife->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
         if (_cutsMade >= 2) return;
-        static const DragDrop drag("", kTouchSound, kKnifeHome);
-        switch (type) {
-            case Widget::TouchEventType::BEGAN:
-                drag.pickUp(_knife);
-                kitchen::cancelGuide(this, kGuideKey);
-                break;
-            case Widget::TouchEventType::MOVED:
-                drag.follow(_knife);
-                checkCollisionKnife();
-                break;
-            default:
-                drag.glideHome(this, _knife);
-                showGuide();
-                break;
-        }
+        kitchen::dragPiece(this, _knife, static_cast<int>(type), kGuideKey, kTouchSound, [this] { checkCollisionKnife(); }, [this] { showGuide(); });
     });
     showGuide();
     return true;

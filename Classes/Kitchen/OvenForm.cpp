@@ -7,6 +7,7 @@
 #include "GUI/DragDrop.h"
 #include "GUI/UIGuideForm.h"
 #include "Kitchen/StepSupport.h"
+#include "Kitchen/ToppingDesk.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
 #include "Utils/Notifications.h"
@@ -155,21 +156,7 @@ bool OvenForm::createUI() {
         showGuide();
     });
     _dish->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
-        static const DragDrop drag("", kTouchSound, kDishHome);
-        switch (type) {
-            case Widget::TouchEventType::BEGAN:
-                drag.pickUp(_dish);
-                kitchen::cancelGuide(this, kGuideKey);
-                break;
-            case Widget::TouchEventType::MOVED:
-                drag.follow(_dish);
-                checkCollision();
-                break;
-            default:
-                drag.glideHome(this, _dish);
-                showGuide();
-                break;
-        }
+        kitchen::dragPiece(this, _dish, static_cast<int>(type), kGuideKey, kTouchSound, [this] { checkCollision(); }, [this] { showGuide(); });
     });
     auto dialButton = [this](int kind) {
         return [this, kind](Ref*) {

@@ -75,4 +75,23 @@ std::string iconPicture(const FoodMaterials* material, size_t index, const char*
     return image->Path;
 }
 
+void dragPiece(Form* form, ui::Widget* piece, int touchEvent, const std::string& guideKey, RES_SOUND_ID pickSound,
+               const std::function<void()>& moved, const std::function<void()>& ended) {
+    const DragDrop drag("", pickSound, DragDrop::kGlideHome);
+    switch (static_cast<ui::Widget::TouchEventType>(touchEvent)) {
+        case ui::Widget::TouchEventType::BEGAN:
+            drag.pickUp(piece);
+            cancelGuide(form, guideKey);
+            break;
+        case ui::Widget::TouchEventType::MOVED:
+            drag.follow(piece);
+            if (moved) moved();
+            break;
+        default:
+            drag.glideHome(form, piece);
+            if (ended) ended();
+            break;
+    }
+}
+
 }  // namespace kitchen

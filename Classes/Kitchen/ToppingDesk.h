@@ -4,7 +4,10 @@
 // background and front edge laid out for the window, the dish that slides in
 // from a marker point, the pizza picture on the desk, and a material's
 // pictures by their place in its Icons list.
+#include <functional>
 #include <string>
+
+#include "Entity/Sound.h"
 
 namespace stage {
 class Node;
@@ -34,5 +37,11 @@ DecoRender* pictureOn(stage::Node* panel, int zOrder = 0);
 // The picture path of the material's Icons[index]; the placeholder after one
 // log line when the data lacks it.
 std::string iconPicture(const FoodMaterials* material, size_t index, const char* tag);
+
+// One touch event of a piece the finger drags (the groundwork's DragDrop):
+// picked up (the step's hint hidden), following the finger (then `moved`),
+// back home in 0.2 s at the end (then `ended`, may be empty).
+void dragPiece(Form* form, stage::ui::Widget* piece, int touchEvent, const std::string& guideKey,
+               RES_SOUND_ID pickSound, const std::function<void()>& moved, const std::function<void()>& ended);
 
 }  // namespace kitchen

@@ -12,11 +12,17 @@
 #include "Kitchen/StirBaseMetrialForm.h"
 #include "Kitchen/StirEggForm.h"
 #include "GUI/Item/ItemWidget.h"
+#include "stage/ui/ImageView.h"
 #include "stage/storage/FileUtils.h"
 #include "Entity/ItemList.h"
 #include "Entity/Permission.h"
 #include "Utils/GTools.h"
+#include "Kitchen/AddCutMetrialForm.h"
+#include "Kitchen/AddHerbForm.h"
+#include "Kitchen/CutMetrialForm.h"
 #include "Kitchen/CutPizzaForm.h"
+#include "GUI/Item/ItemWidget.h"
+#include "stage/ui/ImageView.h"
 #include "Kitchen/OvenBakeForm.h"
 #include "Kitchen/OvenFermentForm.h"
 #include "test_kitchen_order.h"
@@ -233,6 +239,49 @@ TEST_F(LaterKitchenShots, SliceThePizza) {
         advance(2.2);
     };
     shoot<CutPizzaForm>("59_slice", CutPizzaForm::kWindowId, cut, cut);
+}
+
+TEST_F(LaterKitchenShots, CutTheIngredients) {
+    auto board = [this](CutMetrialForm* f) {
+        drag(centreOf(f->getIngredient()), centreOf(ui::Helper::seekNodeByName(f->getRoot(), "Panel_Desk")));
+        tap(f->getTapArea());
+        advance(0.5);
+        drag(centreOf(f->getKnife()), centreOf(f->getBoard()));
+        advance(1.3);
+    };
+    shoot<CutMetrialForm>("56_cut", CutMetrialForm::kWindowId, board, nullptr);
+}
+
+TEST_F(LaterKitchenShots, SauceCheeseAndToppingsAndTheHerb) {
+    auto place = [this](AddCutMetrialForm* f) {
+        ItemWidget* cheese = f->getCheeseItem();
+        if (f->getPhase() == 0 || !cheese) return;
+        cheese->finishTriggerCallback(cheese);
+        advance(0.5);
+        for (int i = 0; i < 3 && !f->getDishPieces().empty(); ++i) {
+            drag(centreOf(f->getDishPieces().front()->getLayoutImage()), centreOf(f->getDesk()));
+            advance(1.0);
+        }
+    };
+    // Without a sauce in the order the cheese comes at once.
+    beforeOpen = [] {
+        kitchen_test::chooseOrder({1, 3, 10, 17});
+        Player::getInstance()->setFermentResult(2);
+    };
+    shoot<AddCutMetrialForm>("57_toppings", AddCutMetrialForm::kWindowId, place, nullptr);
+    toppings = true;
+    bakeResult = 2;
+    beforeOpen = [this] {
+        kitchen_test::chooseOrder(kitchen_test::kSampleOrder);
+        Player::getInstance()->setBakeResult(bakeResult);
+        kitchen_test::placeRing(1, 1, 6, 100);
+        kitchen_test::placeRing(3, 10, 4, 45);
+    };
+    auto herb = [this](AddHerbForm* f) {
+        if (f->getHerbItem()) drag(centreOf(f->getHerbItem()->getLayoutImage()), centreOf(f->getDesk()));
+        advance(1.0);
+    };
+    shoot<AddHerbForm>("58_herb", AddHerbForm::kWindowId, herb, nullptr);
 }
 
 }  // namespace
