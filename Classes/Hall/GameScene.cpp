@@ -36,6 +36,7 @@
 #include "Kitchen/StirBaseMetrialForm.h"
 #include "Kitchen/StirEggForm.h"
 // -- progression
+#include "Progress/ActorAvatarForm.h"
 // -- the delivery game
 
 using namespace stage;
@@ -60,7 +61,7 @@ using Menu = MainFormRow::Menu;
 constexpr MainFormRow kRows[] = {
     {WINDOW_ID_HALL, AdPanel::SECOND, PopAd::NONE, Banner::HIDE, Info::SHOW, Menu::HALL, nullptr},
     // progression
-    {WINDOW_ID_AVATAR, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::HIDE, Menu::NONE_COIN, nullptr},
+    {WINDOW_ID_AVATAR, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::HIDE, Menu::NONE_COIN, &buildMainForm<ActorAvatarForm>},
     // the chores
     {WINDOW_ID_WASH_WINDOW, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<WashWindowForm>},
     {WINDOW_ID_CLEAN_UP_DESK, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CleanUpDeskForm>},

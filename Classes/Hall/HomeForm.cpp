@@ -6,6 +6,7 @@
 #include "GUI/UIManager.h"
 #include "Hall/GameScene.h"
 #include "Platform/MavSDK.h"
+#include "Progress/LoginRewardForm.h"
 #include "Role/RoleArmature.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
@@ -189,9 +190,14 @@ void HomeForm::showLoginRewardForm() {
         STAGE_LOG_INFO(kTag, "the login reward is open already");
         return;
     }
-    // The login reward popup comes with the progression screens; until then
-    // its entry opens nothing.
-    STAGE_LOG_INFO(kTag, "login reward asked for; its popup is not in the game yet");
+    LoginRewardForm* reward = LoginRewardForm::create();
+    if (!reward) {
+        STAGE_LOG_ERROR(kTag, "the login reward cannot be built");
+        return;
+    }
+    reward->setIsGamePlaying(false);
+    addChild(reward, kLoginRewardZOrder);
+    reward->setSubWindowCallback([this](bool taken) { onLoginRewardClosed(taken); });
 }
 
 void HomeForm::onLoginRewardClosed(bool taken) {

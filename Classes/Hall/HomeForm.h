@@ -31,6 +31,7 @@ public:
     static constexpr float kStartLockSeconds = 3.0f;
     static constexpr float kStartDelay = 0.5f;
     static constexpr float kLoginRewardDelay = 1.0f;
+    static constexpr int kLoginRewardZOrder = 10;
     static constexpr float kWelcomeDelay = 1.0f;
     static constexpr float kDoorCloseDelay = 1.0f;
     static constexpr int kSoundWelcome = 101;

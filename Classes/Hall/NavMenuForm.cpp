@@ -12,6 +12,10 @@
 #include "GUI/UIManager.h"
 #include "Hall/GameScene.h"
 #include "Hall/HomeForm.h"
+#include "Progress/DecorationShopForm.h"
+#include "Progress/MedalListForm.h"
+#include "Progress/PhotoForm.h"
+#include "Progress/VideoGetGiftForm.h"
 #include "Sound/SoundManage.h"
 #include "Utils/GTools.h"
 #include "Utils/MavUtils.h"
@@ -253,8 +257,7 @@ void NavMenuForm::bindButtons() {
     onRelease(_btnDecorate, this, [this](Widget* w) {
         playEffect(RES_SOUND_ID_BUTTON);
         delayExecute(w, kButtonDelay, [] {
-            // The decoration shop joins here once it exists.
-            STAGE_LOG_INFO(kTag, "decoration shop (window %d) is not available yet", WINDOW_ID_DECORATION_SHOP);
+            if (DecorationShopForm* shop = DecorationShopForm::create()) shop->show();
         });
     });
     onRelease(_btnSoundOn, this, [this](Widget* w) {
@@ -290,8 +293,7 @@ void NavMenuForm::bindButtons() {
         _infoPart1, this,
         [](Widget*) {
             playEffect(RES_SOUND_ID_POPUP_OPEN);
-            // The medal list joins here once it exists.
-            STAGE_LOG_INFO(kTag, "medal list (window %d) is not available yet", WINDOW_ID_MEDAL_LIST);
+            if (MedalListForm* medals = MedalListForm::create()) medals->show();
         },
         false);
     onRelease(_btnNext, this, [this](Widget* w) {
@@ -486,8 +488,10 @@ void NavMenuForm::onGameExitAlertCallback() {
 void NavMenuForm::onGameBackHallCallback() { showWin(WINDOW_ID_HALL); }
 
 void NavMenuForm::showCaptureForm(Ref*) {
-    // The photo joins here once it exists, given currentForm() to picture.
-    STAGE_LOG_INFO(kTag, "photo (window %d) of window %d is not available yet", WINDOW_ID_PHOTO, currentForm());
+    if (PhotoForm* photo = PhotoForm::create()) {
+        photo->setCaptureFormId(currentForm());
+        photo->show();
+    }
 }
 
 void NavMenuForm::showTipDialog(Ref* sender) {
@@ -710,9 +714,11 @@ void NavMenuForm::startMiniGame() {
 
 void NavMenuForm::finishVideoWatch(std::string key) {
     if (key != kGiftVideoKey) return;
-    runAction(Sequence::create(DelayTime::create(kGiftDelay), CallFunc::create([] {
-                                   // The video gift popup joins here once it exists.
-                                   STAGE_LOG_INFO(kTag, "video gift (window %d) is not available yet",
-                                                  WINDOW_ID_VIDEO_GIFT);
+    runAction(Sequence::create(DelayTime::create(kGiftDelay), CallFunc::create([this] {
+                                   VideoGetGiftForm* gift = VideoGetGiftForm::create();
+                                   if (!gift) return;
+                                   gift->setOwnerForm(getOwnerForm());
+                                   gift->show();
+                                   gift->setSubWindowCallback([](bool) {});
                                })));
 }

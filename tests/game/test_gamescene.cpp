@@ -204,6 +204,7 @@ TEST_F(GameSceneTest, ASecondRequestDuringTheBarBuildsOnlyTheSecondForm) {
 
 TEST_F(GameSceneTest, AFormNotInTheGameShowsNothingAndLeavesTheWayBack) {
     shell_test::ShellTest::LogCapture log;
+    GameScene::setMainFormBuilder(33, nullptr);  // as if the avatar screen were not in the game
     day->showWinForm(33);
     advance(1.1);
     EXPECT_EQ(day->getCurrentNode(), nullptr);

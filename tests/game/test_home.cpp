@@ -96,6 +96,8 @@ TEST_F(HomeTest, BuildsTheTitleScreen) {
 }
 
 TEST_F(HomeTest, StartWaitsThreeSecondsThenLeadsIntoTheDay) {
+    // No login reward is due, so no popup covers the start button.
+    ItemList::getInstance()->saveLastLoginTime(1, static_cast<int>(kEpoch));
     HomeForm* home = openHome();
     ASSERT_NE(home, nullptr);
     ui::Widget* start = home->getStartPanel();
@@ -188,6 +190,10 @@ TEST_F(HomeTest, WithoutADueRewardTheButtonStillAsks) {
     // Debounced: a second tap at once is not taken.
     tap(button);
     EXPECT_EQ(home->getLoginRewardRequests(), 1);
+    // The popup it opened covers the screen until it is closed.
+    Form* reward = UIManager::getInstance()->findForm(WINDOW_ID_LOGIN_REWARD);
+    ASSERT_NE(reward, nullptr);
+    reward->closeForm(nullptr);
     advance(0.6);
     tap(button);
     EXPECT_EQ(home->getLoginRewardRequests(), 2);

@@ -84,7 +84,7 @@ TEST_F(HerbTest, APinchThrownOffTheDeskIsGoneAndNextStillLeadsOn) {
     ASSERT_EQ(form->getPlaced().size(), 1u);
     DecorationNode* pinch = form->getPlaced().pieces()[0].node;
     // Deselect, then drag it by its middle off the desk.
-    tapAt(centreOf(form->getDesk()) + Vec2(250, 250));
+    tapAt(centreOf(form->getDesk()) + Vec2(250, 0));  // beside the desk, clear of the bar
     const Vec2 at = pinch->getParent()->convertToWorldSpace(pinch->getPosition());
     drag(at, at + Vec2(0, -260), 12);
     EXPECT_EQ(form->getPlaced().size(), 0u);

@@ -462,14 +462,15 @@ TEST(NavMenuMusic, AfterAMiniGameTheMusicSuitsTheMainForm) {
 // ---------------------------------------------------------------- video hook and tips
 
 TEST_F(BarTest, OnlyTheGiftVideoKeyOpensTheGift) {
-    services_test::LogCapture log;
+    auto gift = [] { return UIManager::getInstance()->findForm(WINDOW_ID_VIDEO_GIFT); };
     bar->finishVideoWatch("Video_Reward1");
     advance(0.2);
-    EXPECT_EQ(log.count(LogLevel::Info, "video gift"), 0u);
+    EXPECT_EQ(gift(), nullptr);
     bar->finishVideoWatch("Video_Reward2");
-    EXPECT_EQ(log.count(LogLevel::Info, "video gift"), 0u);  // 0.1 s later
+    EXPECT_EQ(gift(), nullptr);  // 0.1 s later
     advance(0.2);
-    EXPECT_EQ(log.count(LogLevel::Info, "video gift"), 1u);
+    ASSERT_NE(gift(), nullptr);
+    EXPECT_NE(gift()->getSubWindowCallback(), nullptr);
 }
 
 TEST_F(BarTest, TipNoticeOpensAnOkBoxForItsMessage) {

@@ -28,6 +28,20 @@ TEST_F(AudioTest, NullBackendIsTheDefaultAndRecordsMusic) {
     EXPECT_EQ(recorder->currentMusic(), tone());
 }
 
+// Stopping keeps the decoded music unless asked to let it go (the unload).
+TEST_F(AudioTest, StoppingTheMusicReleasesItsDataOnlyWhenAsked) {
+    audio->preloadBackgroundMusic(tone());
+    audio->playBackgroundMusic(tone(), true);
+    audio->stopBackgroundMusic();
+    audio->playBackgroundMusic(tone(), false);
+    audio->stopBackgroundMusic(true);
+    const auto stops = recorder->callsOf("stopMusic");
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_FALSE(stops[0].releaseData);
+    EXPECT_TRUE(stops[1].releaseData);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
 TEST_F(AudioTest, EffectsGetDistinctIdsAndKeepTheirParameters) {
     audio->preloadEffect(tone());
     const unsigned a = audio->playEffect(tone(), true, 1.5f, -0.5f, 0.8f);

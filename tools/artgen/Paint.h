@@ -67,6 +67,10 @@ void paintMiniGame(Canvas& c, const Look& l);
 void paintPrep(Canvas& c, const Look& l);
 void paintCook(Canvas& c, const Look& l);  // imgs/oven/, imgs/cook/ (PaintOven.cpp)
 
+// The progression screens' own pictures, chosen by path (PaintProgress.cpp);
+// false when the look is not one of them.
+bool paintProgress(Canvas& c, const Look& l);
+
 // A readable caption from a file stem ("tool_whisk" -> "Whisk").
 std::string captionFrom(const std::string& path);
 

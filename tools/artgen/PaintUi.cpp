@@ -719,6 +719,7 @@ void paintParticle(Canvas& c, const Look& l) {
 // ---------------------------------------------------------------- dispatch
 
 void paint(Canvas& c, const Look& l) {
+    if (paintProgress(c, l)) return;
     if (!c.ok()) return;
     switch (l.kind) {
     case Kind::Button: paintButton(c, l); break;
