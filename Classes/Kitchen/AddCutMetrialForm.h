@@ -17,7 +17,7 @@
 #include "GUI/Form.h"
 #include "Entity/Sound.h"
 #include "Kitchen/MaskBrush.h"
-#include "Kitchen/PlacedPieces.h"
+#include "Kitchen/PlacedToppings.h"
 
 class DecoRender;
 class FoodMaterials;
@@ -69,7 +69,7 @@ public:
     const std::vector<FoodMaterials*>& getToppings() const { return _toppings; }
     const std::vector<ItemWidget*>& getDishPieces() const { return _dishPieces; }
     ItemWidget* getCheeseItem() const { return _cheeseItem; }
-    const PlacedPieces& getPlaced() const { return _placed; }
+    const PlacedToppings& getPlaced() const { return _placed; }
     MaskBrush& getBrush() { return _brush; }
     DecoRender* getPicture() const { return _picture; }
     stage::Node* getRoot() const { return _root; }
@@ -93,7 +93,7 @@ private:
     std::vector<ItemWidget*> _dishPieces;
     ItemWidget* _cheeseItem = nullptr;
     int _cheeseKind = 0;
-    PlacedPieces _placed;
+    PlacedToppings _placed;
     MaskBrush _brush;
 
     stage::Node* _root = nullptr;

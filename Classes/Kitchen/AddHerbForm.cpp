@@ -116,7 +116,7 @@ void AddHerbForm::addItemsDataToDc() {
     _placed.appendTo(_picture);
     // Once handed over, a second press cannot add the same pinches again.
     _placed.lock();
-    _placed = PlacedPieces();
+    _placed = PlacedToppings();
 }
 
 void AddHerbForm::showGuide() { kitchen::armGuide(this, kGuideKey, [this] { onScheduleGuide(0); }); }

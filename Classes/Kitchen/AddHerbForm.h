@@ -9,7 +9,7 @@
 
 #include "GUI/Form.h"
 #include "Entity/Sound.h"
-#include "Kitchen/PlacedPieces.h"
+#include "Kitchen/PlacedToppings.h"
 
 class DecoRender;
 class FoodMaterials;
@@ -48,7 +48,7 @@ public:
     DecoRender* getPicture() const { return _picture; }
     ItemWidget* getHerbItem() const { return _herbItem; }
     const FoodMaterials* getHerb() const { return _herb; }
-    const PlacedPieces& getPlaced() const { return _placed; }
+    const PlacedToppings& getPlaced() const { return _placed; }
     stage::ui::Widget* getDesk() const { return _desk; }
 
 private:
@@ -62,5 +62,5 @@ private:
     DecoRender* _picture = nullptr;
     const FoodMaterials* _herb = nullptr;
     ItemWidget* _herbItem = nullptr;
-    PlacedPieces _placed;
+    PlacedToppings _placed;
 };

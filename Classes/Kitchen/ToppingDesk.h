@@ -26,7 +26,7 @@ namespace kitchen {
 constexpr const char* kDeskLayout = "ui/UI_AddCutMetrial.csb";
 constexpr int kDeskFrontZOrder = 10;
 // Shown for a material whose picture the data lacks.
-constexpr const char* kMissingPiece = "imgs/cook/missing_piece.png";
+constexpr const char* kMissingPiece = "imgs/cook/missing_topping.png";
 
 // The layout added to the form (null after one log line).
 stage::Node* loadDeskLayout(Form* form, const char* tag);

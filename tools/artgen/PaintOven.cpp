@@ -420,7 +420,7 @@ void paintCook(Canvas& c, const Look& l) {
     if (s == "sauce_bowl") return bowl(c, Rgb::hex(0xfff3e0));
     if (s == "plate") return plateDish(c);
     if (s == "counter_edge") return counterEdge(c);
-    if (s == "missing_piece") return missingPiece(c);
+    if (s == "missing_topping") return missingPiece(c);
     paintObject(c, l);
 }
 

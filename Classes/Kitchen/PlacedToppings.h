@@ -13,7 +13,7 @@
 
 class DecoRender;
 
-class PlacedPieces {
+class PlacedToppings {
 public:
     static constexpr float kThrowTime = 0.4f;
     static constexpr float kThrowDrop = 200.0f;

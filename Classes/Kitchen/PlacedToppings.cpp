@@ -1,4 +1,4 @@
-#include "Kitchen/PlacedPieces.h"
+#include "Kitchen/PlacedToppings.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 
 using namespace stage;
 
-DecorationNode* PlacedPieces::place(DecoRender* picture, int type, int id, const Vec2& at,
+DecorationNode* PlacedToppings::place(DecoRender* picture, int type, int id, const Vec2& at,
                                     DecorationNode::Callback onTouch) {
     if (!picture || !picture->getSprite()) {
         STAGE_LOG_WARN("pieces", "no pizza picture to lay material %d on", id);
@@ -29,7 +29,7 @@ DecorationNode* PlacedPieces::place(DecoRender* picture, int type, int id, const
     return node;
 }
 
-void PlacedPieces::onTouch(DecorationNode* node, int event, Node* desk) {
+void PlacedToppings::onTouch(DecorationNode* node, int event, Node* desk) {
     Node* parent = node ? node->getParent() : nullptr;
     Touch* touch = node ? node->getTouch() : nullptr;
     if (!parent || !touch) return;
@@ -51,7 +51,7 @@ void PlacedPieces::onTouch(DecorationNode* node, int event, Node* desk) {
                                      RemoveSelf::create()));
 }
 
-void PlacedPieces::appendTo(DecoRender* picture) const {
+void PlacedToppings::appendTo(DecoRender* picture) const {
     Node* sprite = picture ? picture->getSprite() : nullptr;
     GTools* tools = GTools::getInstance();
     for (const DecorationData& d : _pieces) {
@@ -63,7 +63,7 @@ void PlacedPieces::appendTo(DecoRender* picture) const {
     }
 }
 
-void PlacedPieces::lock() {
+void PlacedToppings::lock() {
     for (const DecorationData& d : _pieces) {
         if (!d.node) continue;
         d.node->setStatus(0);
