@@ -1,8 +1,8 @@
 #include "AppDelegate.h"
 
-#include "GUI/AlertDialog.h"
 #include <cmath>
 #include <cstdlib>
+#include "GUI/AlertDialog.h"
 
 #include "Data/ResourceManager.h"
 #include "Data/SaveManage.h"

@@ -30,7 +30,7 @@ fs::path workFolder() {
     static const fs::path dir = [] {
         std::error_code ec;
         fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                           : fs::temp_directory_path();
+                                                                                            : fs::temp_directory_path();
         fs::path d = base / ("pizzeria-day-" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;
@@ -63,8 +63,8 @@ int runDay(const fs::path& script, const fs::path& output, double* wall) {
     fs::remove_all(data);
     fs::create_directories(data);
     const std::string exe = PIZZERIA_EXE, res = std::string(PIZZERIA_SOURCE_DIR) + "/res";
-    std::vector<std::string> args = {exe,    "--headless", "--script", script.string(), "--data", data.string(),
-                                     "--seed", "7",        "--epoch",  "1700000000",    "--res",  res};
+    std::vector<std::string> args = {exe,      "--headless", "--script", script.string(), "--data", data.string(),
+                                     "--seed", "7",          "--epoch",  "1700000000",    "--res",  res};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -91,8 +91,8 @@ void BM_FrameMixedComposites(benchmark::State& state) {
     RefPtr<Node> parent = populate(manager, n, [&calls](int i) -> Action* {
         switch (i % 3) {
             case 0:
-                return RepeatForever::create(Sequence::create(
-                    EaseElasticOut::create(ScaleTo::create(0.3f, 1.2f)), ScaleTo::create(0.2f, 1.0f)));
+                return RepeatForever::create(
+                    Sequence::create(EaseElasticOut::create(ScaleTo::create(0.3f, 1.2f)), ScaleTo::create(0.2f, 1.0f)));
             case 1:
                 return RepeatForever::create(Spawn::create(JumpBy::create(0.4f, Vec2(0, 0), 10, 1),
                                                            RotateBy::create(0.4f, 30), FadeTo::create(0.4f, 128)));
@@ -265,14 +265,16 @@ HallScene buildHall(int customers) {
     for (RoleArmature* c : s.hall->customers) c->removeFromParent();
     s.hall->customers.clear();
     for (int i = 0; i < customers; ++i) {
-        RoleArmature* c = RoleArmature::create(RoleList::getInstance()->getRoleByID(1 + i % 6), HallForm::kCustomerScale);
+        RoleArmature* c =
+            RoleArmature::create(RoleList::getInstance()->getRoleByID(1 + i % 6), HallForm::kCustomerScale);
         c->demand = 1;
         c->inPathId = 2 * (i % 6) + 1;
         c->outPathId = c->inPathId + 1;
         s.hall->getGamePanel()->addChild(c, HallForm::kCustomerZOrder);
         c->startGo();
         c->finishWalkInstance();
-        c->setPosition(c->getPosition() + Vec2(static_cast<float>(i / 6) * 37.0f, static_cast<float>(i / 6 % 3) * -9.0f));
+        c->setPosition(c->getPosition() +
+                       Vec2(static_cast<float>(i / 6) * 37.0f, static_cast<float>(i / 6 % 3) * -9.0f));
         s.hall->customers.push_back(c);
     }
     s.burst = ParticleSystem::create(HallForm::kStarEffect);
@@ -421,4 +423,3 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
-

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "Entity/BoundingBox.h"
+#include "Entity/ItemList.h"
+#include "Entity/Permission.h"
 #include "Entity/Player.h"
 #include "Entity/RoleList.h"
 #include "GUI/Item/ItemWidget.h"
@@ -14,15 +17,11 @@
 #include "Hall/GameScene.h"
 #include "Kitchen/AddBaseMetrialForm.h"
 #include "Kitchen/AddCutMetrialForm.h"
-#include "Entity/ItemList.h"
 #include "Kitchen/StirBaseMetrialForm.h"
-#include "Entity/BoundingBox.h"
-#include "Entity/ItemList.h"
-#include "Entity/Permission.h"
-#include "Utils/GTools.h"
-#include "stage/anim/ParticleSystem.h"
 #include "Role/RoleArmature.h"
+#include "Utils/GTools.h"
 #include "Utils/Notifications.h"
+#include "stage/anim/ParticleSystem.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/render/Image.h"
@@ -40,8 +39,8 @@ namespace {
 // A fresh day scene over the real resources, saved values in a folder of its own.
 GameScene* startDay() {
     static const std::string data = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() / ("pizzeria-bench-kitchen-" +
-                                                                          std::to_string(::getpid()));
+        std::filesystem::path p =
+            std::filesystem::temp_directory_path() / ("pizzeria-bench-kitchen-" + std::to_string(::getpid()));
         std::filesystem::remove_all(p);
         std::filesystem::create_directories(p);
         return p.string() + "/";
@@ -109,7 +108,8 @@ void BM_FramePouringFlourStream(benchmark::State& state) {
     }
     EventDispatcher* input = director->getEventDispatcher();
     const Vec2 home = centreOf(flour->getLayoutImage());
-    const Vec2 bowl = flour->getTargetWidget()->getParent()->convertToWorldSpace(flour->getTargetWidget()->getPosition());
+    const Vec2 bowl =
+        flour->getTargetWidget()->getParent()->convertToWorldSpace(flour->getTargetWidget()->getPosition());
     input->queueTouch(TouchPhase::Began, 1, home);
     director->advanceFrames(1);
     input->queueTouch(TouchPhase::Moved, 1, bowl);
@@ -132,7 +132,6 @@ void BM_FramePouringFlourStream(benchmark::State& state) {
     director->reset();
 }
 BENCHMARK(BM_FramePouringFlourStream)->Unit(benchmark::kMillisecond)->Iterations(60);
-
 
 // Stirring the base with the mixer held in the bowl (the fade steps, then
 // the stirring timeline), its beaters turning and a stream of flour
@@ -244,6 +243,5 @@ void BM_FrameToppingPieceDragged(benchmark::State& state) {
 BENCHMARK(BM_FrameToppingPieceDragged)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
-
 
 BENCHMARK_MAIN();

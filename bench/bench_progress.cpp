@@ -100,7 +100,8 @@ void BM_AvatarFrame(benchmark::State& state) {
 }
 void BM_LoginRewardFrame(benchmark::State& state) {
     // The home screen opens it by itself a second after it is built.
-    frames(state, [] { return HomeForm::scene(); }, nullptr);
+    frames(
+        state, [] { return HomeForm::scene(); }, nullptr);
 }
 
 BENCHMARK(BM_HallFrame)->Unit(benchmark::kMillisecond);

@@ -4,60 +4,28 @@
 
 ConfigDataCenter::~ConfigDataCenter() { JsonReader::getInstance()->purgeAll(); }
 
-const rapidjson::Document* ConfigDataCenter::animation() const {
-    return JsonReader::getInstance()->open(kAnimation);
-}
-const rapidjson::Document* ConfigDataCenter::avatar() const {
-    return JsonReader::getInstance()->open(kAvatar);
-}
+const rapidjson::Document* ConfigDataCenter::animation() const { return JsonReader::getInstance()->open(kAnimation); }
+const rapidjson::Document* ConfigDataCenter::avatar() const { return JsonReader::getInstance()->open(kAvatar); }
 const rapidjson::Document* ConfigDataCenter::boundingbox() const {
     return JsonReader::getInstance()->open(kBoundingBox);
 }
-const rapidjson::Document* ConfigDataCenter::dailyTask() const {
-    return JsonReader::getInstance()->open(kDailyTask);
-}
-const rapidjson::Document* ConfigDataCenter::gather() const {
-    return JsonReader::getInstance()->open(kGather);
-}
-const rapidjson::Document* ConfigDataCenter::images() const {
-    return JsonReader::getInstance()->open(kImages);
-}
-const rapidjson::Document* ConfigDataCenter::item() const {
-    return JsonReader::getInstance()->open(kItem);
-}
-const rapidjson::Document* ConfigDataCenter::level() const {
-    return JsonReader::getInstance()->open(kLevel);
-}
+const rapidjson::Document* ConfigDataCenter::dailyTask() const { return JsonReader::getInstance()->open(kDailyTask); }
+const rapidjson::Document* ConfigDataCenter::gather() const { return JsonReader::getInstance()->open(kGather); }
+const rapidjson::Document* ConfigDataCenter::images() const { return JsonReader::getInstance()->open(kImages); }
+const rapidjson::Document* ConfigDataCenter::item() const { return JsonReader::getInstance()->open(kItem); }
+const rapidjson::Document* ConfigDataCenter::level() const { return JsonReader::getInstance()->open(kLevel); }
 const rapidjson::Document* ConfigDataCenter::foodMaterials() const {
     return JsonReader::getInstance()->open(kFoodMaterials);
 }
-const rapidjson::Document* ConfigDataCenter::message() const {
-    return JsonReader::getInstance()->open(kMessage);
-}
-const rapidjson::Document* ConfigDataCenter::model() const {
-    return JsonReader::getInstance()->open(kModel);
-}
-const rapidjson::Document* ConfigDataCenter::module() const {
-    return JsonReader::getInstance()->open(kModule);
-}
-const rapidjson::Document* ConfigDataCenter::medalCard() const {
-    return JsonReader::getInstance()->open(kMedalCard);
-}
-const rapidjson::Document* ConfigDataCenter::path() const {
-    return JsonReader::getInstance()->open(kPath);
-}
-const rapidjson::Document* ConfigDataCenter::roles() const {
-    return JsonReader::getInstance()->open(kRoles);
-}
-const rapidjson::Document* ConfigDataCenter::roleAction() const {
-    return JsonReader::getInstance()->open(kRoleAction);
-}
-const rapidjson::Document* ConfigDataCenter::sound() const {
-    return JsonReader::getInstance()->open(kSound);
-}
-const rapidjson::Document* ConfigDataCenter::loginDay() const {
-    return JsonReader::getInstance()->open(kLoginDay);
-}
+const rapidjson::Document* ConfigDataCenter::message() const { return JsonReader::getInstance()->open(kMessage); }
+const rapidjson::Document* ConfigDataCenter::model() const { return JsonReader::getInstance()->open(kModel); }
+const rapidjson::Document* ConfigDataCenter::module() const { return JsonReader::getInstance()->open(kModule); }
+const rapidjson::Document* ConfigDataCenter::medalCard() const { return JsonReader::getInstance()->open(kMedalCard); }
+const rapidjson::Document* ConfigDataCenter::path() const { return JsonReader::getInstance()->open(kPath); }
+const rapidjson::Document* ConfigDataCenter::roles() const { return JsonReader::getInstance()->open(kRoles); }
+const rapidjson::Document* ConfigDataCenter::roleAction() const { return JsonReader::getInstance()->open(kRoleAction); }
+const rapidjson::Document* ConfigDataCenter::sound() const { return JsonReader::getInstance()->open(kSound); }
+const rapidjson::Document* ConfigDataCenter::loginDay() const { return JsonReader::getInstance()->open(kLoginDay); }
 
 void ConfigDataCenter::purgeAnimation() const { JsonReader::getInstance()->purge(kAnimation); }
 void ConfigDataCenter::purgeAvatar() const { JsonReader::getInstance()->purge(kAvatar); }

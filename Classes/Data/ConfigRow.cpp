@@ -37,9 +37,7 @@ std::string joined(const std::vector<int>& list) {
 ConfigRow::ConfigRow(const rapidjson::Value& row, const std::string& source)
     : _row(row), _source(source), _rowNumber(config::currentRowNumber()) {}
 
-std::string ConfigRow::where() const {
-    return _rowNumber ? _source + ": row " + std::to_string(_rowNumber) : _source;
-}
+std::string ConfigRow::where() const { return _rowNumber ? _source + ": row " + std::to_string(_rowNumber) : _source; }
 
 const rapidjson::Value* ConfigRow::find(const char* key) const {
     if (!_row.IsObject()) return nullptr;

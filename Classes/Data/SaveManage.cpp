@@ -59,7 +59,8 @@ const char* SaveMapping::getSaveKey(SAVE_ID id) {
 bool SaveMapping::isReservedKey(const std::string& key) {
     for (const char* k : em_save_mapping)
         if (key == k) return true;
-    for (const char* k : {SAVE_KEY_CAPTURE_REWARD, SAVE_KEY_LOGIN_DAY, SAVE_KEY_LOGIN_DATE_TIME, SAVE_KEY_HAS_RUN_MINIGAME})
+    for (const char* k :
+         {SAVE_KEY_CAPTURE_REWARD, SAVE_KEY_LOGIN_DAY, SAVE_KEY_LOGIN_DATE_TIME, SAVE_KEY_HAS_RUN_MINIGAME})
         if (key == k) return true;
     return false;
 }
@@ -120,9 +121,7 @@ void SaveManage::setBoolSave(SAVE_ID id, bool value) {
     store()->flush();
 }
 
-float SaveManage::getFloatSave(SAVE_ID id, float def) {
-    return store()->getFloatForKey(valueKey(id), def);
-}
+float SaveManage::getFloatSave(SAVE_ID id, float def) { return store()->getFloatForKey(valueKey(id), def); }
 
 void SaveManage::setFloatSave(SAVE_ID id, float value) {
     const char* key = valueKey(id);

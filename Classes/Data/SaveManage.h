@@ -13,26 +13,26 @@ enum SAVE_ID : int {
     SAVE_ID_BOOL_IS_SOUND_ON = 1,       // default true
     SAVE_ID_BOOL_IS_FIRST_INSTALL = 2,  // the first-run values have been written
     SAVE_ID_INT_COIN = 3,
-    SAVE_ID_INT_GAME_DAYS = 4,          // 1 after the first run
+    SAVE_ID_INT_GAME_DAYS = 4,  // 1 after the first run
     SAVE_ID_BOOL_IS_RATE_OK = 5,
-    SAVE_ID_INT_AVATAR_SUITID = 6,      // outfit class 0; 0 or less = none
-    SAVE_ID_INT_AVATAR_COATID = 7,      // class 1
-    SAVE_ID_INT_AVATAR_PANTSID = 8,     // class 2
-    SAVE_ID_INT_AVATAR_CATID = 9,       // class 3, the hat
-    SAVE_ID_INT_AVATAR_ITEMID = 10,     // class 4
+    SAVE_ID_INT_AVATAR_SUITID = 6,   // outfit class 0; 0 or less = none
+    SAVE_ID_INT_AVATAR_COATID = 7,   // class 1
+    SAVE_ID_INT_AVATAR_PANTSID = 8,  // class 2
+    SAVE_ID_INT_AVATAR_CATID = 9,    // class 3, the hat
+    SAVE_ID_INT_AVATAR_ITEMID = 10,  // class 4
     SAVE_ID_INT_STAR_TOTAL = 11,
     SAVE_ID_INT_ROLE_LEVEL = 12,
-    SAVE_ID_INT_ROLE_ICON_ID = 13,      // medal card worn as the badge
-    SAVE_ID_INT_DECORATE_WALL_ID = 14,  // readers take 101 for 100 or less
-    SAVE_ID_INT_DECORATE_FLOOR_ID = 15, // readers take 81 for 80 or less
-    SAVE_ID_COUNT = 16,                 // number of enumerators; never stored
+    SAVE_ID_INT_ROLE_ICON_ID = 13,       // medal card worn as the badge
+    SAVE_ID_INT_DECORATE_WALL_ID = 14,   // readers take 101 for 100 or less
+    SAVE_ID_INT_DECORATE_FLOOR_ID = 15,  // readers take 81 for 80 or less
+    SAVE_ID_COUNT = 16,                  // number of enumerators; never stored
 };
 
 // Keys written directly in the store, beside the SAVE_ID names.
-inline constexpr const char* SAVE_KEY_CAPTURE_REWARD = "Enum_SaveID_CaptureReward";  // bool
-inline constexpr const char* SAVE_KEY_LOGIN_DAY = "Enum_SaveID_LoginDay";            // int
-inline constexpr const char* SAVE_KEY_LOGIN_DATE_TIME = "Enum_SaveID_LoginDateTime"; // int
-inline constexpr const char* SAVE_KEY_HAS_RUN_MINIGAME = "HAS_RUN_MINIGAME";         // bool
+inline constexpr const char* SAVE_KEY_CAPTURE_REWARD = "Enum_SaveID_CaptureReward";   // bool
+inline constexpr const char* SAVE_KEY_LOGIN_DAY = "Enum_SaveID_LoginDay";             // int
+inline constexpr const char* SAVE_KEY_LOGIN_DATE_TIME = "Enum_SaveID_LoginDateTime";  // int
+inline constexpr const char* SAVE_KEY_HAS_RUN_MINIGAME = "HAS_RUN_MINIGAME";          // bool
 
 class SaveMapping {
 public:

@@ -12,8 +12,8 @@ public:
     explicit Ani(const rapidjson::Value& row, const std::string& source = "config/Ani.json");
     virtual ~Ani() = default;
 
-    int ID = 0;                          // animation id
-    std::string FilePath;                // layout file, or armature file to register
-    std::string FileName;                // armature to create (armature rows)
-    std::string AniName;                 // clip or movement to play
+    int ID = 0;            // animation id
+    std::string FilePath;  // layout file, or armature file to register
+    std::string FileName;  // armature to create (armature rows)
+    std::string AniName;   // clip or movement to play
 };

@@ -21,13 +21,13 @@ public:
     virtual ~Avatar() = default;
 
     int AvatarID = 0;
-    int ClassID = 0;                     // 0 suit, 1 coat, 2 pants, 3 hat, 4 extra item
-    int Index = 0;                       // order within its class
-    std::string Name;                    // label
-    std::string UIIcon;                  // picture in lists and popups
-    std::string AniIcon;                 // picture drawn on the avatar
-    int IsLock = 0;                      // non-zero: locked until its flag is set
-    std::string ItemKey;                 // unlock-flag key
-    int Price = 0;                       // coins to unlock
-    int UnlockLv = 0;                    // level-up popup lists it there
+    int ClassID = 0;      // 0 suit, 1 coat, 2 pants, 3 hat, 4 extra item
+    int Index = 0;        // order within its class
+    std::string Name;     // label
+    std::string UIIcon;   // picture in lists and popups
+    std::string AniIcon;  // picture drawn on the avatar
+    int IsLock = 0;       // non-zero: locked until its flag is set
+    std::string ItemKey;  // unlock-flag key
+    int Price = 0;        // coins to unlock
+    int UnlockLv = 0;     // level-up popup lists it there
 };

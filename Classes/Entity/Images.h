@@ -11,6 +11,6 @@ public:
     explicit Images(const rapidjson::Value& row, const std::string& source = "config/Images.json");
     virtual ~Images() = default;
 
-    int ID = 0;                          // picture id
-    std::string Path;                    // picture path under the resource folder
+    int ID = 0;        // picture id
+    std::string Path;  // picture path under the resource folder
 };

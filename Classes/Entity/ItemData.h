@@ -13,10 +13,10 @@ public:
     ItemData(int materialType, int materialId, const stage::Vec2& position)
         : _materialType(materialType), _materialId(materialId), _position(position) {}
 
-    int _materialType = -1;       // the material's `Type` (shelf class)
-    int _materialId = 0;          // the material's `ID`
-    stage::Vec2 _position;        // in the pizza's own space
-    std::string _name;            // free text
+    int _materialType = -1;  // the material's `Type` (shelf class)
+    int _materialId = 0;     // the material's `ID`
+    stage::Vec2 _position;   // in the pizza's own space
+    std::string _name;       // free text
     float _scale = 1.0f;
-    float _rotation = 0.0f;       // degrees, clockwise
+    float _rotation = 0.0f;  // degrees, clockwise
 };

@@ -17,8 +17,7 @@ ItemList* sInstance = nullptr;
 
 // Reads every object of a table into `out`, logging ids that repeat.
 template <class T, class IdOf>
-void readTable(const rapidjson::Document* doc, const char* source, const char* idKey, IdOf idOf,
-               std::vector<T*>& out) {
+void readTable(const rapidjson::Document* doc, const char* source, const char* idKey, IdOf idOf, std::vector<T*>& out) {
     const std::string file = source;
     std::set<int> seen;
     config::forEachRow(doc, file, [&](const rapidjson::Value& row) {
@@ -64,18 +63,29 @@ void ItemList::destroyInstance() {
 ItemList::ItemList() {
     auto* c = ConfigDataCenter::getInstance();
     using CDC = ConfigDataCenter;
-    readTable(c->avatar(), CDC::kAvatar, "AvatarID", [](Avatar* r) { return r->AvatarID; }, _avatars);
-    readTable(c->dailyTask(), CDC::kDailyTask, "ID", [](DailyTask* r) { return r->ID; }, _dailyTasks);
-    readTable(c->images(), CDC::kImages, "ID", [](Images* r) { return r->ID; }, _images);
-    readTable(c->item(), CDC::kItem, "ID", [](Item* r) { return r->ID; }, _items);
-    readTable(c->level(), CDC::kLevel, "ID", [](Level* r) { return r->ID; }, _levels);
-    readTable(c->foodMaterials(), CDC::kFoodMaterials, "ID", [](FoodMaterials* r) { return r->ID; }, _foodMaterials);
-    readTable(c->model(), CDC::kModel, "ID", [](Model* r) { return r->ID; }, _models);
-    readTable(c->module(), CDC::kModule, "ID", [](Module* r) { return r->ID; }, _modules);
-    readTable(c->boundingbox(), CDC::kBoundingBox, "ID", [](BoundingBox* r) { return r->ID; }, _boundingBoxes);
-    readTable(c->medalCard(), CDC::kMedalCard, "ID", [](MedalCard* r) { return r->ID; }, _medalCards);
-    readTable(c->loginDay(), CDC::kLoginDay, "LoginRewardID", [](LoginRewardItem* r) { return r->LoginRewardID; },
-              _loginRewards);
+    readTable(
+        c->avatar(), CDC::kAvatar, "AvatarID", [](Avatar* r) { return r->AvatarID; }, _avatars);
+    readTable(
+        c->dailyTask(), CDC::kDailyTask, "ID", [](DailyTask* r) { return r->ID; }, _dailyTasks);
+    readTable(
+        c->images(), CDC::kImages, "ID", [](Images* r) { return r->ID; }, _images);
+    readTable(
+        c->item(), CDC::kItem, "ID", [](Item* r) { return r->ID; }, _items);
+    readTable(
+        c->level(), CDC::kLevel, "ID", [](Level* r) { return r->ID; }, _levels);
+    readTable(
+        c->foodMaterials(), CDC::kFoodMaterials, "ID", [](FoodMaterials* r) { return r->ID; }, _foodMaterials);
+    readTable(
+        c->model(), CDC::kModel, "ID", [](Model* r) { return r->ID; }, _models);
+    readTable(
+        c->module(), CDC::kModule, "ID", [](Module* r) { return r->ID; }, _modules);
+    readTable(
+        c->boundingbox(), CDC::kBoundingBox, "ID", [](BoundingBox* r) { return r->ID; }, _boundingBoxes);
+    readTable(
+        c->medalCard(), CDC::kMedalCard, "ID", [](MedalCard* r) { return r->ID; }, _medalCards);
+    readTable(
+        c->loginDay(), CDC::kLoginDay, "LoginRewardID", [](LoginRewardItem* r) { return r->LoginRewardID; },
+        _loginRewards);
     checkLevels();
     checkUnlockKeys();
     checkChores();
@@ -121,11 +131,13 @@ void ItemList::checkChores() const {
             STAGE_LOG_ERROR(kTag, "%s: ID %d: member \"windowID\" names no window; the chore cannot open",
                             ConfigDataCenter::kModule, m->ID);
     for (const DailyTask* plan : _dailyTasks)
-        for (auto [list, key] : {std::pair{&plan->BeforeRandomTask, "BeforeRandomTask"}, {&plan->AfterTask, "AfterTask"}})
+        for (auto [list, key] :
+             {std::pair{&plan->BeforeRandomTask, "BeforeRandomTask"}, {&plan->AfterTask, "AfterTask"}})
             for (int id : *list)
                 if (!choreCanOpen(id))
-                    STAGE_LOG_ERROR(kTag, "%s: ID %d: member \"%s\": chore %d has no %s record with a window; the day skips it",
-                                    ConfigDataCenter::kDailyTask, plan->ID, key, id, ConfigDataCenter::kModule);
+                    STAGE_LOG_ERROR(
+                        kTag, "%s: ID %d: member \"%s\": chore %d has no %s record with a window; the day skips it",
+                        ConfigDataCenter::kDailyTask, plan->ID, key, id, ConfigDataCenter::kModule);
 }
 
 bool ItemList::isReservedSaveKey(const std::string& key) {

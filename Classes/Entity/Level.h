@@ -11,7 +11,7 @@ public:
     explicit Level(const rapidjson::Value& row, const std::string& source = "config/Level.json");
     virtual ~Level() = default;
 
-    int ID = 0;                          // level
-    std::string Note;                    // label
-    int LvUpExp = 0;                     // stars from this level to the next
+    int ID = 0;        // level
+    std::string Note;  // label
+    int LvUpExp = 0;   // stars from this level to the next
 };

@@ -11,10 +11,10 @@ public:
     explicit LoginRewardItem(const rapidjson::Value& row, const std::string& source = "config/LoginReward.json");
     virtual ~LoginRewardItem() = default;
 
-    int LoginRewardID = 0;               // day 1 to 7
-    std::string Name;                    // label only
-    std::string ItemKey;                 // not used; kept unique
-    int BonusType = 0;                   // 0 coins, 1 avatar part, 2 BoundingBox option
-    int BonusID = 0;                     // Avatar id (type 1) or BoundingBox id (type 2)
-    int Number = 0;                      // coins of type 0; shown when above 1
+    int LoginRewardID = 0;  // day 1 to 7
+    std::string Name;       // label only
+    std::string ItemKey;    // not used; kept unique
+    int BonusType = 0;      // 0 coins, 1 avatar part, 2 BoundingBox option
+    int BonusID = 0;        // Avatar id (type 1) or BoundingBox id (type 2)
+    int Number = 0;         // coins of type 0; shown when above 1
 };

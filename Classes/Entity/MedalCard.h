@@ -11,9 +11,9 @@ public:
     explicit MedalCard(const rapidjson::Value& row, const std::string& source = "config/MedalCard.json");
     virtual ~MedalCard() = default;
 
-    int ID = 0;                          // card id; the saved badge is one of these
-    std::string Name;                    // label
-    std::string Key;                     // owned-flag key
-    bool IsLock = false;                 // set: earned from customers; clear: free
-    std::string Icon;                    // picture path
+    int ID = 0;           // card id; the saved badge is one of these
+    std::string Name;     // label
+    std::string Key;      // owned-flag key
+    bool IsLock = false;  // set: earned from customers; clear: free
+    std::string Icon;     // picture path
 };

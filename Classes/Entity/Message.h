@@ -11,6 +11,6 @@ public:
     // wrong kind reads as absent (one log line naming `source` and the key).
     explicit Message(const rapidjson::Value& row, const std::string& source = "config/Message.json");
 
-    int ID = 0;                          // message id
-    std::string Name;                    // the text, UTF-8
+    int ID = 0;        // message id
+    std::string Name;  // the text, UTF-8
 };

@@ -13,11 +13,11 @@ public:
     virtual ~Model() = default;
 
     int ID = 0;
-    std::string Note;                    // label
-    std::string Key;                     // not used
-    int Type = 0;                        // not used
-    int Floors = 0;                      // not used
-    std::vector<int> Icons;              // not used
-    int MakeLv = 0;                      // not used
-    std::vector<int> Formula;            // FoodMaterials ids; an id may repeat
+    std::string Note;          // label
+    std::string Key;           // not used
+    int Type = 0;              // not used
+    int Floors = 0;            // not used
+    std::vector<int> Icons;    // not used
+    int MakeLv = 0;            // not used
+    std::vector<int> Formula;  // FoodMaterials ids; an id may repeat
 };

@@ -12,9 +12,9 @@ public:
     explicit Module(const rapidjson::Value& row, const std::string& source = "config/Module.json");
     virtual ~Module() = default;
 
-    int ID = 0;                          // chore id
-    std::string Name;                    // label only
-    std::string Key;                     // not used
-    bool IsUnlock = false;               // not used
-    std::vector<int> windowID;           // window ids of its forms; the first is its own
+    int ID = 0;                 // chore id
+    std::string Name;           // label only
+    std::string Key;            // not used
+    bool IsUnlock = false;      // not used
+    std::vector<int> windowID;  // window ids of its forms; the first is its own
 };

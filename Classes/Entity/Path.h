@@ -13,13 +13,13 @@ public:
     explicit Path(const rapidjson::Value& row, const std::string& source = "config/Path.json");
     virtual ~Path() = default;
 
-    int PathID = 0;                      // the path the step belongs to
-    int Index = 0;                       // steps run in ascending Index
-    int Action = 0;                      // 0 place, 1 walk, 2 stand, 3 open door, 4 close door; else wait
-    std::string Dot;                     // "Dot_0" to "Dot_30" of the path layout
-    stage::Vec2 position;                // the dot's position; (0, 0) when unknown
-    int Zorder = 0;                      // the customer's local z on this step
-    int ScaleX = 0;                      // 1 as drawn, -1 mirrored
-    float Delay = 0.0f;                  // wait after the step, seconds (the file gives tenths)
-    int IsBack = 0;                      // non-zero: walk with the back view
+    int PathID = 0;        // the path the step belongs to
+    int Index = 0;         // steps run in ascending Index
+    int Action = 0;        // 0 place, 1 walk, 2 stand, 3 open door, 4 close door; else wait
+    std::string Dot;       // "Dot_0" to "Dot_30" of the path layout
+    stage::Vec2 position;  // the dot's position; (0, 0) when unknown
+    int Zorder = 0;        // the customer's local z on this step
+    int ScaleX = 0;        // 1 as drawn, -1 mirrored
+    float Delay = 0.0f;    // wait after the step, seconds (the file gives tenths)
+    int IsBack = 0;        // non-zero: walk with the back view
 };

@@ -52,7 +52,8 @@ PathList::PathList(const rapidjson::Value* root, std::map<std::string, stage::Ve
         // by the row already).
         const size_t rowNumber = config::currentRowNumber();
         if (step->PathID <= 0 && row.HasMember("PathID") && row["PathID"].IsInt())
-            STAGE_LOG_ERROR("config", "%s: row %zu: member \"PathID\" is %d; paths are numbered from 1, no customer walks it",
+            STAGE_LOG_ERROR("config",
+                            "%s: row %zu: member \"PathID\" is %d; paths are numbered from 1, no customer walks it",
                             source.c_str(), rowNumber, step->PathID);
         if (!(step->Delay >= 0 && step->Delay <= kMaxDelay)) {
             const float held = step->Delay > 0 ? kMaxDelay : 0.0f;
@@ -67,8 +68,8 @@ PathList::PathList(const rapidjson::Value* root, std::map<std::string, stage::Ve
             step->position = it->second;
         } else if (!dots.empty() && unknown.insert(step->Dot).second) {
             // With no dots at all the layout itself was reported.
-            STAGE_LOG_ERROR("config", "%s: path %d: dot \"%s\" is not in %s; the step stands at (0, 0)",
-                            source.c_str(), step->PathID, step->Dot.c_str(), kLayout);
+            STAGE_LOG_ERROR("config", "%s: path %d: dot \"%s\" is not in %s; the step stands at (0, 0)", source.c_str(),
+                            step->PathID, step->Dot.c_str(), kLayout);
         }
         _paths.push_back(step);
     });

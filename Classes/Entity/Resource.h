@@ -30,8 +30,8 @@ public:
     bool hasSheet() const { return !File.empty(); }
 
     int ID = 0;
-    std::string Name;   // description only
-    std::string Dir;    // folder part, ending with its separator (or empty)
-    std::string File;   // sheet name without extension; "null" reads as empty
+    std::string Name;  // description only
+    std::string Dir;   // folder part, ending with its separator (or empty)
+    std::string File;  // sheet name without extension; "null" reads as empty
     Resource_EnumID Scene = 0;
 };

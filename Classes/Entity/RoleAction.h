@@ -11,8 +11,8 @@ public:
     explicit RoleAction(const rapidjson::Value& row, const std::string& source = "config/RoleAction.json");
     virtual ~RoleAction() = default;
 
-    int ID = 0;                          // the role id (not an id of its own)
-    std::string Name;                    // description
-    std::string ActionName;              // animation name in the role's skeleton
-    int ActionID = 0;                    // action number within the role
+    int ID = 0;              // the role id (not an id of its own)
+    std::string Name;        // description
+    std::string ActionName;  // animation name in the role's skeleton
+    int ActionID = 0;        // action number within the role
 };

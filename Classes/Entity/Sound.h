@@ -18,10 +18,10 @@ public:
     std::string soundFile() const;
 
     RES_SOUND_ID SoundID = 0;
-    std::string SoundKey;     // symbolic name only
-    std::string SoundName;    // description only
+    std::string SoundKey;   // symbolic name only
+    std::string SoundName;  // description only
     int SceneID = 0;
-    int IsLoop = 0;           // stored, not used: music always loops
+    int IsLoop = 0;  // stored, not used: music always loops
     bool IsMusic = false;
     std::string IosFile;      // the other platform's file, not used here
     std::string AndroidFile;  // folder part, ending with its separator

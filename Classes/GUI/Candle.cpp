@@ -33,8 +33,7 @@ void Candle::loadTexture() { LoadingBar::loadTexture(kBarPicture, ui::TextureRes
 void Candle::createUI() {
     loadTexture();
     _barSize = getContentSize();
-    if (_barSize.width <= 0)
-        STAGE_LOG_WARN(kTag, "%s has no width; the candle stays empty and still", kBarPicture);
+    if (_barSize.width <= 0) STAGE_LOG_WARN(kTag, "%s has no width; the candle stays empty and still", kBarPicture);
     setAnchorPoint(Vec2(1, 0.5f));
     setDirection(Direction::LEFT);
     setRotation(90);

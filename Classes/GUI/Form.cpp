@@ -80,7 +80,9 @@ void Form::onEnter() {
         _keyboardListener = listener;
     }
     if (_bTipsEnabled) {
-        if (!_bObservingTips) notices()->addObserver(this, [this](Ref* o) { refreshTips(o); }, notify::kRefreshTips);
+        if (!_bObservingTips)
+            notices()->addObserver(
+                this, [this](Ref* o) { refreshTips(o); }, notify::kRefreshTips);
         _bObservingTips = true;
         refreshTips(nullptr);
     }
@@ -104,17 +106,10 @@ void Form::onKeyReleased(KeyCode keyCode, Event* event) {
     // The topmost form takes the key alone, also when its id asks for nothing.
     if (event) event->stopPropagation();
     switch (backKeyRuleFor(_windowId)) {
-        case BackKeyRule::EXIT_GAME:
-            MavSDK::ExitGame();
-            break;
-        case BackKeyRule::GO_BACK_MENU:
-            notices()->postNotification(notify::kGoBackMenu);
-            break;
-        case BackKeyRule::CLOSE_FORM:
-            closeForm(nullptr);
-            break;
-        case BackKeyRule::NONE:
-            break;
+        case BackKeyRule::EXIT_GAME: MavSDK::ExitGame(); break;
+        case BackKeyRule::GO_BACK_MENU: notices()->postNotification(notify::kGoBackMenu); break;
+        case BackKeyRule::CLOSE_FORM: closeForm(nullptr); break;
+        case BackKeyRule::NONE: break;
     }
 }
 
@@ -131,8 +126,8 @@ void Form::offerWallReward(Ref* amount) {
     SaveManage::getInstance()->addIntSave(SAVE_ID_INT_COIN, add, 0);
     STAGE_LOG_INFO(kTag, "offer wall reward: %d coins", add);
     delayExecute(this, kOfferWallPopupDelay, [this, add] {
-        if (BuySuccessForm* popup = BuySuccessForm::create(kCoinRewardPicture, ui::TextureResType::LOCAL, 1.0f,
-                                                           nullptr, add))
+        if (BuySuccessForm* popup =
+                BuySuccessForm::create(kCoinRewardPicture, ui::TextureResType::LOCAL, 1.0f, nullptr, add))
             addChild(popup, kPopupZOrder);
     });
 }
@@ -160,7 +155,8 @@ void Form::showPopAD() { MavSDK::showPopAD(); }
 
 void Form::addVideoListener() {
     notices()->removeObserver(this, notify::kWatchVideo);
-    notices()->addObserver(this, [this](Ref* o) { watchVideoSuccess(o); }, notify::kWatchVideo);
+    notices()->addObserver(
+        this, [this](Ref* o) { watchVideoSuccess(o); }, notify::kWatchVideo);
 }
 
 void Form::removeVideoListener() { notices()->removeObserver(this, notify::kWatchVideo); }
@@ -177,14 +173,16 @@ void Form::playMiniGame(bool showAdOnLeave, std::function<void()> done) {
 
 void Form::addUnlockTipsListenter() {
     notices()->removeObserver(this, notify::kRefreshTips);
-    notices()->addObserver(this, [this](Ref* o) { refreshTips(o); }, notify::kRefreshTips);
+    notices()->addObserver(
+        this, [this](Ref* o) { refreshTips(o); }, notify::kRefreshTips);
 }
 
 void Form::removeUnlockTipsListenter() { notices()->removeObserver(this, notify::kRefreshTips); }
 
 void Form::addOfferWallListener() {
     notices()->removeObserver(this, notify::kOfferWall);
-    notices()->addObserver(this, [this](Ref* o) { offerWallReward(o); }, notify::kOfferWall);
+    notices()->addObserver(
+        this, [this](Ref* o) { offerWallReward(o); }, notify::kOfferWall);
 }
 
 void Form::removeOfferWallListener() { notices()->removeObserver(this, notify::kOfferWall); }
@@ -259,12 +257,9 @@ void Form::ButtonBreathAction(Node* node) {
 
 float Form::showStepTime(int speed) {
     switch (speed) {
-        case FORM_SHOW_SPEED_FAST:
-            return 0.05f;
-        case FORM_SHOW_SPEED_SLOW:
-            return 0.15f;
-        default:
-            return 0.1f;
+        case FORM_SHOW_SPEED_FAST: return 0.05f;
+        case FORM_SHOW_SPEED_SLOW: return 0.15f;
+        default: return 0.1f;
     }
 }
 
@@ -295,18 +290,17 @@ void Form::closeFormAction(Node* root, bool removeForm, const std::string&, cons
                            std::function<void(Ref*)> callback) {
     if (Widget* target = root ? ui::Helper::seekWidgetByName(root, box) : nullptr) {
         target->setScale(kCloseStartScale);
-        target->runAction(Sequence::create(
-            ScaleTo::create(kCloseGrow, kPopScale), ScaleTo::create(kCloseShrink, 0.0f),
-            CallFunc::create([callback = std::move(callback), target] {
-                if (callback) callback(target);
-            }),
-            CallFunc::create([this, removeForm, target] {
-                if (removeForm) {
-                    removeFromParent();
-                } else if (Node* holder = target->getParent()) {
-                    holder->removeFromParent();
-                }
-            })));
+        target->runAction(Sequence::create(ScaleTo::create(kCloseGrow, kPopScale), ScaleTo::create(kCloseShrink, 0.0f),
+                                           CallFunc::create([callback = std::move(callback), target] {
+                                               if (callback) callback(target);
+                                           }),
+                                           CallFunc::create([this, removeForm, target] {
+                                               if (removeForm) {
+                                                   removeFromParent();
+                                               } else if (Node* holder = target->getParent()) {
+                                                   holder->removeFromParent();
+                                               }
+                                           })));
     }
     playEffect(RES_SOUND_ID_POPUP_CLOSE);
 }
@@ -372,10 +366,11 @@ void Form::delayExecute(Node* node, float delay, std::function<void()> callback)
     if (!node) return;
     auto* widget = dynamic_cast<Widget*>(node);
     if (widget) widget->setTouchEnabled(false);
-    node->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([widget, callback = std::move(callback)] {
-                                         if (widget) widget->setTouchEnabled(true);
-                                         if (callback) callback();
-                                     })));
+    node->runAction(
+        Sequence::create(DelayTime::create(delay), CallFunc::create([widget, callback = std::move(callback)] {
+                             if (widget) widget->setTouchEnabled(true);
+                             if (callback) callback();
+                         })));
 }
 
 void Form::delayExecuteWithNode(Node* node, float delay, std::function<void(Ref*)> callback) {
@@ -500,7 +495,8 @@ void Form::delayShowReddot(Widget* widget) {
     Widget* dot = getChildWidgetByName(widget, "Img_RedDot");
     if (!dot) return;
     dot->setVisible(false);
-    Action* later = Sequence::create(DelayTime::create(kRedDotDelay), CallFunc::create([dot] { dot->setVisible(true); }));
+    Action* later =
+        Sequence::create(DelayTime::create(kRedDotDelay), CallFunc::create([dot] { dot->setVisible(true); }));
     later->setTag(kRedDotActionTag);
     widget->runAction(later);
 }

@@ -19,14 +19,14 @@ namespace FingerRecognizer {
 // What a finished touch was. The recognizer stores its templates under the
 // stroke kinds and answers E_INPUT_UNKNOWN when nothing matches.
 enum E_INPUT_KIND : int {
-    E_INPUT_CLICK = 0,              // tap, or a long press without movement
-    E_INPUT_DOUBLE_CLICK = 1,       // two taps
-    E_INPUT_UP_TO_DOWN_LINE = 2,    // stroke downwards
-    E_INPUT_DOWN_TO_UP_LINE = 3,    // stroke upwards
-    E_INPUT_CIRCLE = 14,            // loop drawn anticlockwise on the screen
-    E_INPUT_CIRCLE_R = 15,          // the same loop the other way round
-    E_INPUT_SWIPE_RIGHT = 33,       // out to the right and back
-    E_INPUT_UNKNOWN = 34,           // a stroke that matched nothing well enough
+    E_INPUT_CLICK = 0,            // tap, or a long press without movement
+    E_INPUT_DOUBLE_CLICK = 1,     // two taps
+    E_INPUT_UP_TO_DOWN_LINE = 2,  // stroke downwards
+    E_INPUT_DOWN_TO_UP_LINE = 3,  // stroke upwards
+    E_INPUT_CIRCLE = 14,          // loop drawn anticlockwise on the screen
+    E_INPUT_CIRCLE_R = 15,        // the same loop the other way round
+    E_INPUT_SWIPE_RIGHT = 33,     // out to the right and back
+    E_INPUT_UNKNOWN = 34,         // a stroke that matched nothing well enough
 };
 
 struct Point2D {

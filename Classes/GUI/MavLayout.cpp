@@ -74,30 +74,29 @@ Vec2 MavLayout::MavGetScreenPoint(float x, float y, MavAlignment a) {
     int column = value % 3;
     int row = value / 3;
     float px = x, py = y;
-    if (column == 1) px = win.width / 2 + x;
-    else if (column == 2) px = win.width + x;
-    if (row == 1) py = win.height / 2 + y;
-    else if (row == 2) py = win.height + y;
+    if (column == 1)
+        px = win.width / 2 + x;
+    else if (column == 2)
+        px = win.width + x;
+    if (row == 1)
+        py = win.height / 2 + y;
+    else if (row == 2)
+        py = win.height + y;
     return Vec2(px, py);
 }
 
-Vec2 MavLayout::MavGetScreenPoint(const Vec2& offset, MavAlignment a) { return MavGetScreenPoint(offset.x, offset.y, a); }
+Vec2 MavLayout::MavGetScreenPoint(const Vec2& offset, MavAlignment a) {
+    return MavGetScreenPoint(offset.x, offset.y, a);
+}
 
 void MavLayout::setRelativePos(Node* node, float x, float y, MavAlignment a, EMavScale s) {
     if (!node) return;
     node->setPosition(MavGetScreenPoint(x, y, a));
     switch (static_cast<int>(s)) {
-        case EMavScaleX:
-            node->setScaleX(MAV_SCALE_X);
-            break;
-        case EMavScaleY:
-            node->setScaleY(MAV_SCALE_Y);
-            break;
-        case EMavScaleXY:
-            node->setScale(MAV_SCALE_X, MAV_SCALE_Y);
-            break;
-        default:
-            break;
+        case EMavScaleX: node->setScaleX(MAV_SCALE_X); break;
+        case EMavScaleY: node->setScaleY(MAV_SCALE_Y); break;
+        case EMavScaleXY: node->setScale(MAV_SCALE_X, MAV_SCALE_Y); break;
+        default: break;
     }
 }
 

@@ -158,7 +158,8 @@ void PayCheckForm::randomAnswer() {
         } while (std::find(_digits.begin(), _digits.end(), digit) != _digits.end());
         _digits.push_back(digit);
     }
-    for (int i = static_cast<int>(_digits.size()) - 1; i > 0; --i) std::swap(_digits[i], _digits[tools->random(0, i + 1)]);
+    for (int i = static_cast<int>(_digits.size()) - 1; i > 0; --i)
+        std::swap(_digits[i], _digits[tools->random(0, i + 1)]);
 
     // A layout with fewer tiles must still offer the answer.
     const size_t at = static_cast<size_t>(std::find(_digits.begin(), _digits.end(), _answer) - _digits.begin());
@@ -190,8 +191,8 @@ void PayCheckForm::followFinger(Widget* tile, const Vec2& world) {
 
 void PayCheckForm::sendHome(Widget* tile) {
     restoreWidgetPosition(tile, kReturnSeconds);
-    tile->runAction(Sequence::create(DelayTime::create(kReturnSeconds),
-                                     CallFunc::create([tile] { tile->setLocalZOrder(0); })));
+    tile->runAction(
+        Sequence::create(DelayTime::create(kReturnSeconds), CallFunc::create([tile] { tile->setLocalZOrder(0); })));
 }
 
 void PayCheckForm::onTileTouch(Widget* tile, Widget::TouchEventType type) {
@@ -216,9 +217,7 @@ void PayCheckForm::onTileTouch(Widget* tile, Widget::TouchEventType type) {
             checkAnswer();
             break;
         case Widget::TouchEventType::ENDED:
-        case Widget::TouchEventType::CANCELED:
-            sendHome(tile);
-            break;
+        case Widget::TouchEventType::CANCELED: sendHome(tile); break;
     }
 }
 

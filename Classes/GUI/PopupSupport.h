@@ -90,8 +90,7 @@ bool answerReleased(Form* form, stage::ui::Widget* pressed, stage::ui::Widget::T
 // whole form, then `done` given the box). When the layout has no such box
 // the animation cannot run: `done` runs at once with null and the form is
 // removed (logged), so a broken layout never leaves a modal popup behind.
-void closePopup(Form* form, stage::Node* root, const char* box, std::function<void(stage::Ref*)> done,
-                const char* tag);
+void closePopup(Form* form, stage::Node* root, const char* box, std::function<void(stage::Ref*)> done, const char* tag);
 
 // The base of the popups built from a layout when they first enter the
 // scene (sell, unlock-at-level, unlock-for-coins, unlocked): show() hands

@@ -42,10 +42,8 @@ void SellTipForm::createUI() {
 
     _btnYes = getChildWidgetByName(_root, "Btn_Yes");
     _btnNo = getChildWidgetByName(_root, "Btn_No");
-    if (_btnYes)
-        _btnYes->addTouchEventListener([this](Ref* s, Widget::TouchEventType t) { onButton(s, t, true); });
-    if (_btnNo)
-        _btnNo->addTouchEventListener([this](Ref* s, Widget::TouchEventType t) { onButton(s, t, false); });
+    if (_btnYes) _btnYes->addTouchEventListener([this](Ref* s, Widget::TouchEventType t) { onButton(s, t, true); });
+    if (_btnNo) _btnNo->addTouchEventListener([this](Ref* s, Widget::TouchEventType t) { onButton(s, t, false); });
     if (!_btnYes || !_btnNo) STAGE_LOG_WARN(kTag, "%s lacks \"Btn_Yes\" or \"Btn_No\"", kLayoutFile);
 }
 

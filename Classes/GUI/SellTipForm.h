@@ -35,7 +35,6 @@ public:
     SellTipForm();
     ~SellTipForm() override;
 
-
     void setPictureName(const std::string& picture) { _pictureName = picture; }
     const std::string& getPictureName() const { return _pictureName; }
     void setPrice(int price) { _price = price; }

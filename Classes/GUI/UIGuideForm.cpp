@@ -78,9 +78,7 @@ void UIGuideForm::onExit() {
 
 bool UIGuideForm::onTouchBegan(Touch*, Event*) { return false; }
 
-void UIGuideForm::stopFinger() {
-    _finger->stopAllActions();
-}
+void UIGuideForm::stopFinger() { _finger->stopAllActions(); }
 
 void UIGuideForm::autoHideGuide() {
     _tapMark->setVisible(false);

@@ -12,8 +12,8 @@ UIManager::UIManager() {
 
 bool UIManager::accept(WINDOW_ID id, const char* operation) {
     if (isValidWindowId(id)) return true;
-    if (id != WINDOW_ID_NONE) STAGE_LOG_ERROR(kTag, "%s: window id %d is outside 0..%d; ignored", operation, id,
-                                              WINDOW_ID_COUNT - 1);
+    if (id != WINDOW_ID_NONE)
+        STAGE_LOG_ERROR(kTag, "%s: window id %d is outside 0..%d; ignored", operation, id, WINDOW_ID_COUNT - 1);
     return false;
 }
 

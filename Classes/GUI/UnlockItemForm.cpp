@@ -49,8 +49,7 @@ bool UnlockItemForm::findOffer(int kind, int itemId, Offer* offer) {
                 return true;
             }
             return false;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -65,7 +64,8 @@ void UnlockItemForm::createUI() {
     _mask = getChildWidgetByName(_root, "Panel_KeyBoard_Mask");
     if (_mask) _mask->setContentSize(getWindowSize());
 
-    if (Widget* box = getChildWidgetByName(_root, popup::kBox)) GTools::getInstance()->autoLayoutNode(box, {LayoutCode::CENTER});
+    if (Widget* box = getChildWidgetByName(_root, popup::kBox))
+        GTools::getInstance()->autoLayoutNode(box, {LayoutCode::CENTER});
 
     _icon = dynamic_cast<ui::ImageView*>(getChildWidgetByName(_root, "Img_Icon"));
     auto* price = dynamic_cast<ui::Text*>(getChildWidgetByName(_root, "Txt_Coin"));
@@ -114,9 +114,10 @@ void UnlockItemForm::onConfirm(Ref*, Widget::TouchEventType type) {
             return;
         } else if (SaveManage::getInstance()->getIntSave(SAVE_ID_INT_COIN, 0) < offer.price) {
             RefPtr<UnlockItemForm> self(this);
-            if (AlertDialog* dialog = AlertDialog::createDialog(kNoCoinsMessageId, false, [self](AlertDialogButtonEnum b) {
-                    if (b == ALERT_DIALOG_BUTTON_OK) self->closeForm(nullptr);
-                })) {
+            if (AlertDialog* dialog =
+                    AlertDialog::createDialog(kNoCoinsMessageId, false, [self](AlertDialogButtonEnum b) {
+                        if (b == ALERT_DIALOG_BUTTON_OK) self->closeForm(nullptr);
+                    })) {
                 dialog->show();
             }
             if (_mask) _mask->setTouchEnabled(true);
@@ -138,7 +139,8 @@ void UnlockItemForm::closeForm(Ref*) {
     _bClosing = true;
     for (Widget* b : {_btnConfirm, _btnClose})
         if (b) b->setTouchEnabled(false);
-    popup::closePopup(this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
+    popup::closePopup(
+        this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
 }
 
 // ---------------------------------------------------------------- payment

@@ -63,5 +63,6 @@ void UnlockTipForm::createUI() {
 void UnlockTipForm::onConfirm(Ref*, Widget::TouchEventType type) {
     if (_bClosing || !popup::answerReleased(this, _btnConfirm, type, {_btnConfirm})) return;
     _bClosing = true;
-    popup::closePopup(this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
+    popup::closePopup(
+        this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
 }

@@ -122,16 +122,14 @@ constexpr bool isMakingStep(WINDOW_ID id) { return id >= WINDOW_ID_STEP_FIRST &&
 constexpr BackKeyRule backKeyRuleFor(WINDOW_ID id) {
     switch (id) {
         case WINDOW_ID_LOADING:
-        case WINDOW_ID_HOME:
-            return BackKeyRule::EXIT_GAME;
+        case WINDOW_ID_HOME: return BackKeyRule::EXIT_GAME;
         case WINDOW_ID_HALL:
         case WINDOW_ID_AVATAR:
         case WINDOW_ID_WASH_WINDOW:
         case WINDOW_ID_CLEAN_UP_DESK:
         case WINDOW_ID_CLEAN_WASH:
         case WINDOW_ID_WASH_DISH:
-        case WINDOW_ID_EAT:
-            return BackKeyRule::GO_BACK_MENU;
+        case WINDOW_ID_EAT: return BackKeyRule::GO_BACK_MENU;
         case WINDOW_ID_PHOTO:
         case WINDOW_ID_UNLOCK_ITEM:
         case WINDOW_ID_MINI_GAME_REWARD:
@@ -145,10 +143,8 @@ constexpr BackKeyRule backKeyRuleFor(WINDOW_ID id) {
         case WINDOW_ID_GOOD_JOB:  // and the medal list
         case WINDOW_ID_LEVEL_UP:
         case WINDOW_ID_SPARE_71:
-        case WINDOW_ID_UNLOCK_SUCCESS:
-            return BackKeyRule::CLOSE_FORM;
-        default:
-            return isMakingStep(id) ? BackKeyRule::GO_BACK_MENU : BackKeyRule::NONE;
+        case WINDOW_ID_UNLOCK_SUCCESS: return BackKeyRule::CLOSE_FORM;
+        default: return isMakingStep(id) ? BackKeyRule::GO_BACK_MENU : BackKeyRule::NONE;
     }
 }
 
@@ -167,9 +163,7 @@ constexpr bool hidesBannerOnEnter(WINDOW_ID id) {
         case WINDOW_ID_UNLOCK_ITEM:
         case WINDOW_ID_GET_METRIAL:
         case WINDOW_ID_EXPRESS:
-        case WINDOW_ID_GOOD_JOB:
-            return true;
-        default:
-            return false;
+        case WINDOW_ID_GOOD_JOB: return true;
+        default: return false;
     }
 }

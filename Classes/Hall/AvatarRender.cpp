@@ -75,12 +75,12 @@ void AvatarRender::startTimeline(Node* target, const char* layout, int tag) {
     target->stopAllActions();
     stopActionByTag(tag);
     Action* start = Sequence::create(DelayTime::create(kAnimationDelay), CallFunc::create([target, layout] {
-        ui::ActionTimeline* timeline = ui::LayoutReader::createTimeline(layout);
-        if (!timeline) return;
-        target->stopAllActions();
-        target->runAction(timeline);
-        timeline->play(kStandClip, true);
-    }));
+                                         ui::ActionTimeline* timeline = ui::LayoutReader::createTimeline(layout);
+                                         if (!timeline) return;
+                                         target->stopAllActions();
+                                         target->runAction(timeline);
+                                         timeline->play(kStandClip, true);
+                                     }));
     start->setTag(tag);
     runAction(start);
 }
@@ -175,14 +175,9 @@ void AvatarRender::setAvatarItem(int classId, int id) {
             pantsId = id;
             if (coatId == 0) coatId = firstOfClass(AVATAR_CLASS_COAT);
             break;
-        case AVATAR_CLASS_HAT:
-            hatId = id;
-            break;
-        case AVATAR_CLASS_ITEM:
-            itemId = id;
-            break;
-        default:
-            return;
+        case AVATAR_CLASS_HAT: hatId = id; break;
+        case AVATAR_CLASS_ITEM: itemId = id; break;
+        default: return;
     }
     saveAvatar();
     refreshAvatar();

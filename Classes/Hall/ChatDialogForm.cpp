@@ -96,8 +96,8 @@ bool ChatDialogForm::createUI() {
     if (customer && customer->medalCardId != 0) player->setMedalCardId(customer->medalCardId);
     if (player->medalCardId() == 0) player->setMedalCardId(chooseMedalCard());
     if (customer) customer->medalCardId = player->medalCardId();
-    const MedalCard* card = player->medalCardId() != 0 ? ItemList::getInstance()->getMedalCardById(player->medalCardId())
-                                                      : nullptr;
+    const MedalCard* card =
+        player->medalCardId() != 0 ? ItemList::getInstance()->getMedalCardById(player->medalCardId()) : nullptr;
     auto* icon = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(_root, "Img_Icon"));
     if (card && icon) {
         icon->loadTexture(card->Icon);

@@ -31,7 +31,6 @@ constexpr const char* kTag = "tidy";
 
 UIGuideForm* guide() { return UIGuideForm::current(); }
 
-
 Vec2 worldPoint(Node* node) { return GTools::getInstance()->toWorldPoint(node); }
 
 }  // namespace

@@ -80,8 +80,7 @@ public:
 private:
     void dragPizza(stage::ui::Widget* pizza, stage::ui::Widget::TouchEventType type, bool firstHalf);
     // The drop test of one half over its targets; true when this call ended the half.
-    bool dropTest(stage::ui::Widget* pizza, bool show, const std::vector<stage::ui::Widget*>& targets,
-                  bool firstHalf);
+    bool dropTest(stage::ui::Widget* pizza, bool show, const std::vector<stage::ui::Widget*>& targets, bool firstHalf);
     std::vector<stage::ui::Widget*> outgoingSlots() const;
     std::vector<stage::ui::Widget*> incomingPizzas() const;
     std::vector<stage::ui::Widget*> counterTargets() const;

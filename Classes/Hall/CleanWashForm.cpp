@@ -148,11 +148,12 @@ void CleanWashForm::checkCollision(Widget* item) {
     item->setTouchEnabled(false);
     const int tag = item->getTag();
     RefPtr<Widget> held(item);
-    item->runAction(Sequence::create(ScaleTo::create(kShrinkTime, 0.0f), Hide::create(), CallFunc::create([this, held, tag] {
-                                         showItem(tag);
-                                         held->setTag(0);
-                                         showGuide(nullptr);
-                                     })));
+    item->runAction(
+        Sequence::create(ScaleTo::create(kShrinkTime, 0.0f), Hide::create(), CallFunc::create([this, held, tag] {
+                             showItem(tag);
+                             held->setTag(0);
+                             showGuide(nullptr);
+                         })));
 }
 
 void CleanWashForm::showItem(int tag) {

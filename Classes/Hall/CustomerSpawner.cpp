@@ -13,8 +13,8 @@ constexpr const char* kTag = "spawner";
 
 int CustomerSpawner::customerCount(const DailyTask& plan) {
     if (plan.CustomerCount > kMaxCustomers) {
-        STAGE_LOG_ERROR(kTag, "day plan %d asks for %d customers; a day holds at most %d", plan.ID,
-                        plan.CustomerCount, kMaxCustomers);
+        STAGE_LOG_ERROR(kTag, "day plan %d asks for %d customers; a day holds at most %d", plan.ID, plan.CustomerCount,
+                        kMaxCustomers);
         return kMaxCustomers;
     }
     return std::max(plan.CustomerCount, 0);
@@ -53,8 +53,8 @@ bool CustomerSpawner::draw(const DailyTask& plan, const std::vector<Listed>& lis
         result.demand = (d >= 1 && d <= 3) ? d : 1;
         result.model = plan.Models[static_cast<size_t>(n)];
     } else {
-        const int deliveries = static_cast<int>(
-            std::count_if(listed.begin(), listed.end(), [](const Listed& l) { return l.roleType == E_ROLE_TYPE_DELIVERY; }));
+        const int deliveries = static_cast<int>(std::count_if(
+            listed.begin(), listed.end(), [](const Listed& l) { return l.roleType == E_ROLE_TYPE_DELIVERY; }));
         const bool lastTwo = n >= count - 2;
         for (int attempt = 0; attempt < kMaxAttempts && !found; ++attempt) {
             const int r = tools->random(1, 7);
@@ -77,7 +77,8 @@ bool CustomerSpawner::draw(const DailyTask& plan, const std::vector<Listed>& lis
             found = true;
         }
         if (!found) {
-            STAGE_LOG_ERROR(kTag, "day plan %d: no free role fits customer %d; no more customers today", plan.ID, n + 1);
+            STAGE_LOG_ERROR(kTag, "day plan %d: no free role fits customer %d; no more customers today", plan.ID,
+                            n + 1);
             return false;
         }
         if (result.role->Type == E_ROLE_TYPE_EAT_IN)

@@ -62,9 +62,8 @@ bool FloorSweeping::setup(Node* layoutRoot) {
     _panelPop->setLocalZOrder(kPopZOrder);
     _hall->hideWidgetItem(_panelClean);
 
-    _cleaner->addTouchEventListener([this](Ref* sender, Widget::TouchEventType type) {
-        onTouchCleanerCallback(sender, type);
-    });
+    _cleaner->addTouchEventListener(
+        [this](Ref* sender, Widget::TouchEventType type) { onTouchCleanerCallback(sender, type); });
     _cleaner->setTouchEnabled(true);
     _hall->hideWidgetItem(_cleaner);
     _particleProp = _cleaner->getChildByName("Particle_Prop");

@@ -45,12 +45,12 @@ public:
     static constexpr int kEffectZOrder = 100;
     static constexpr int kSweepSound = 63;  // looping while the cleaner is held
     static constexpr int kDoneSound = 73;
-    static constexpr float kEnterTime = 1.0f;      // cleaner from its entry to its rest place
-    static constexpr float kGlideHome = 0.2f;      // cleaner back home on release
-    static constexpr float kSweptDelay = 1.0f;     // clean floor to the chore draw
-    static constexpr float kGuideDelay = 1.0f;     // entry to the drag hint
-    static constexpr float kLitterFlight = 0.5f;   // a swept piece flies into the cleaner
-    static constexpr float kLitterDrop = 20.0f;    // ... to this far below its collision area
+    static constexpr float kEnterTime = 1.0f;     // cleaner from its entry to its rest place
+    static constexpr float kGlideHome = 0.2f;     // cleaner back home on release
+    static constexpr float kSweptDelay = 1.0f;    // clean floor to the chore draw
+    static constexpr float kGuideDelay = 1.0f;    // entry to the drag hint
+    static constexpr float kLitterFlight = 0.5f;  // a swept piece flies into the cleaner
+    static constexpr float kLitterDrop = 20.0f;   // ... to this far below its collision area
     // Tags of the delays this object runs on the hall.
     static constexpr int kSweptActionTag = 0x5EE9;
     static constexpr int kGuideActionTag = 0x5EEA;

@@ -61,27 +61,45 @@ using Menu = MainFormRow::Menu;
 constexpr MainFormRow kRows[] = {
     {WINDOW_ID_HALL, AdPanel::SECOND, PopAd::NONE, Banner::HIDE, Info::SHOW, Menu::HALL, nullptr},
     // progression
-    {WINDOW_ID_AVATAR, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::HIDE, Menu::NONE_COIN, &buildMainForm<ActorAvatarForm>},
+    {WINDOW_ID_AVATAR, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::HIDE, Menu::NONE_COIN,
+     &buildMainForm<ActorAvatarForm>},
     // the chores
-    {WINDOW_ID_WASH_WINDOW, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<WashWindowForm>},
-    {WINDOW_ID_CLEAN_UP_DESK, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CleanUpDeskForm>},
-    {WINDOW_ID_CLEAN_WASH, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CleanWashForm>},
-    {WINDOW_ID_WASH_DISH, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<WashDishForm>},
+    {WINDOW_ID_WASH_WINDOW, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<WashWindowForm>},
+    {WINDOW_ID_CLEAN_UP_DESK, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<CleanUpDeskForm>},
+    {WINDOW_ID_CLEAN_WASH, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<CleanWashForm>},
+    {WINDOW_ID_WASH_DISH, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<WashDishForm>},
     // the kitchen
-    {WINDOW_ID_GET_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::HIDE, Info::HIDE, Menu::GAME, &buildMainForm<GetMetrialForm>},
-    {WINDOW_ID_ADD_BASE_METRIAL, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddBaseMetrialForm>},
-    {WINDOW_ID_STIR_BASE_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<StirBaseMetrialForm>},
-    {WINDOW_ID_KNEAD_METRIAL, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<KneadMetrialForm>},
-    {WINDOW_ID_ROLLING_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<RollingMetrialForm>},
-    {WINDOW_ID_BRUSH_MARK, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<BrushMarkForm>},
-    {WINDOW_ID_BRUSH_EGG, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<BrushEggForm>},
+    {WINDOW_ID_GET_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::HIDE, Info::HIDE, Menu::GAME,
+     &buildMainForm<GetMetrialForm>},
+    {WINDOW_ID_ADD_BASE_METRIAL, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<AddBaseMetrialForm>},
+    {WINDOW_ID_STIR_BASE_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<StirBaseMetrialForm>},
+    {WINDOW_ID_KNEAD_METRIAL, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<KneadMetrialForm>},
+    {WINDOW_ID_ROLLING_METRIAL, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<RollingMetrialForm>},
+    {WINDOW_ID_BRUSH_MARK, AdPanel::SECOND, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<BrushMarkForm>},
+    {WINDOW_ID_BRUSH_EGG, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<BrushEggForm>},
     {WINDOW_ID_STIR_EGG, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<StirEggForm>},
-    {WINDOW_ID_OVEN_FERMENT, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<OvenFermentForm>},
-    {WINDOW_ID_OVEN_BAKE, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<OvenBakeForm>},
-    {WINDOW_ID_CUT_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CutMetrialForm>},
-    {WINDOW_ID_ADD_CUT_METRIAL, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddCutMetrialForm>},
-    {WINDOW_ID_ADD_HERB, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<AddHerbForm>},
-    {WINDOW_ID_CUT_PIZZA, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<CutPizzaForm>},
+    {WINDOW_ID_OVEN_FERMENT, AdPanel::HOME, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<OvenFermentForm>},
+    {WINDOW_ID_OVEN_BAKE, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<OvenBakeForm>},
+    {WINDOW_ID_CUT_METRIAL, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<CutMetrialForm>},
+    {WINDOW_ID_ADD_CUT_METRIAL, AdPanel::HIDDEN, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<AddCutMetrialForm>},
+    {WINDOW_ID_ADD_HERB, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<AddHerbForm>},
+    {WINDOW_ID_CUT_PIZZA, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<CutPizzaForm>},
     {WINDOW_ID_BOUNDING_BOX, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
     {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
     {WINDOW_ID_CHECKOUT, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::NONE_COIN, nullptr},
@@ -245,32 +263,19 @@ void GameScene::applyRow(const MainFormRow& row, bool formShown) {
     }
     if (nav) {
         switch (row.adPanel) {
-            case AdPanel::HOME:
-                nav->showAdPanelWith(0);
-                break;
-            case AdPanel::SECOND:
-                nav->showAdPanelWith(1);
-                break;
-            case AdPanel::HIDDEN:
-                nav->hideAdPanel();
-                break;
-            case AdPanel::KEEP:
-                break;
+            case AdPanel::HOME: nav->showAdPanelWith(0); break;
+            case AdPanel::SECOND: nav->showAdPanelWith(1); break;
+            case AdPanel::HIDDEN: nav->hideAdPanel(); break;
+            case AdPanel::KEEP: break;
         }
         if (row.info == Info::SHOW)
             nav->showInfos();
         else
             nav->hideInfos();
         switch (row.menu) {
-            case Menu::HALL:
-                nav->showHallMenu();
-                break;
-            case Menu::GAME:
-                nav->showGameMenu();
-                break;
-            case Menu::NONE:
-                nav->showNoneMenu();
-                break;
+            case Menu::HALL: nav->showHallMenu(); break;
+            case Menu::GAME: nav->showGameMenu(); break;
+            case Menu::NONE: nav->showNoneMenu(); break;
             case Menu::NONE_COIN:
                 nav->showNoneMenu();
                 nav->showCoinBoard();

@@ -47,7 +47,8 @@ void GameSceneLoadingForm::createUI() {
     _loadingBar = glide.bar;
     _marker = glide.marker;
     // The main form follows when the glide ends.
-    glide.start(this, kSeconds, kFrameKey, nullptr, [this] { finishLoadAction(); }, kLayoutFile, kTag);
+    glide.start(
+        this, kSeconds, kFrameKey, nullptr, [this] { finishLoadAction(); }, kLayoutFile, kTag);
 
     if (MavSDK::HaveNativeAd()) {
         const Size& win = getWindowSize();

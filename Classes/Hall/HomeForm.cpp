@@ -39,7 +39,8 @@ Scene* HomeForm::scene() {
 HomeForm* HomeForm::create() { return createAuto<HomeForm>(); }
 
 HomeForm::HomeForm() : LayoutForm(WINDOW_ID_HOME, kLayoutFile, kTag) {
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { openHomeDoor(o); }, notify::kOpenHomeDoor);
+    NotificationCenter::getInstance()->addObserver(
+        this, [this](Ref* o) { openHomeDoor(o); }, notify::kOpenHomeDoor);
 }
 
 HomeForm::~HomeForm() {
@@ -75,8 +76,7 @@ void HomeForm::createUI() {
     Node* root = _root ? _root : this;
     _btnSoundOn = ui::seekWidgetByName(root, "Btn_SoundOn");
     _btnSoundOff = ui::seekWidgetByName(root, "Btn_SoundOff");
-    if (_btnSoundOn)
-        _btnSoundOn->addTouchEventListener([this](Ref* s, TouchType t) { onClickSoundOnCallback(s, t); });
+    if (_btnSoundOn) _btnSoundOn->addTouchEventListener([this](Ref* s, TouchType t) { onClickSoundOnCallback(s, t); });
     if (_btnSoundOff)
         _btnSoundOff->addTouchEventListener([this](Ref* s, TouchType t) { onClickSoundOffCallback(s, t); });
     refreshSoundButtons();
@@ -103,8 +103,7 @@ void HomeForm::createUI() {
         _miniGame->addTouchEventListener([this](Ref* s, TouchType t) { onClickMiniGameCallback(s, t); });
         tools->autoLayoutNode(_miniGame, {LayoutCode::SCALE_POSITION});
     }
-    if (_btnParent)
-        _btnParent->addTouchEventListener([this](Ref* s, TouchType t) { onClickToParenetsCallback(s, t); });
+    if (_btnParent) _btnParent->addTouchEventListener([this](Ref* s, TouchType t) { onClickToParenetsCallback(s, t); });
     if (Widget* more = ui::seekWidgetByName(root, "Btn_MoreGame")) more->setVisible(false);
 
     // The house, its door, the foreground and the logo, scaled to the window.

@@ -48,7 +48,8 @@ void LoadingForm::createUI() {
     _loadingBar = glide.bar;
     _marker = glide.marker;
     // Home when the bar is full or, at the latest, when the glide ends.
-    glide.start(this, kSeconds, kFrameKey, [this] { goHome(); }, [this] { goHome(); }, kLayoutFile, kTag);
+    glide.start(
+        this, kSeconds, kFrameKey, [this] { goHome(); }, [this] { goHome(); }, kLayoutFile, kTag);
 }
 
 void LoadingForm::goHome() {

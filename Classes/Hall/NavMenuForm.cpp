@@ -110,18 +110,23 @@ void askDialog(int msgId, std::function<void()> onYes) {
 NavMenuForm::NavMenuForm() : LayoutForm(WINDOW_ID_NAV_MENU, kLayoutFile, kTag) {
     _bBackKeyEnabled = false;
     auto* nc = NotificationCenter::getInstance();
-    nc->addObserver(this, [this](Ref* o) { goBackFrom(o); }, notify::kGoBackMenu);
-    nc->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kRefreshCoin);
-    nc->addObserver(this, [this](Ref* o) { showCaptureForm(o); }, notify::kCapturePhoto);
-    nc->addObserver(this, [this](Ref* o) { refreshRoleInfos(o); }, notify::kRoleInfos);
-    nc->addObserver(this, [this](Ref* o) { showTipDialog(o); }, notify::kDialogTip);
+    nc->addObserver(
+        this, [this](Ref* o) { goBackFrom(o); }, notify::kGoBackMenu);
+    nc->addObserver(
+        this, [this](Ref* o) { refresh(o); }, notify::kRefreshCoin);
+    nc->addObserver(
+        this, [this](Ref* o) { showCaptureForm(o); }, notify::kCapturePhoto);
+    nc->addObserver(
+        this, [this](Ref* o) { refreshRoleInfos(o); }, notify::kRoleInfos);
+    nc->addObserver(
+        this, [this](Ref* o) { showTipDialog(o); }, notify::kDialogTip);
     addVideoListener();
 }
 
 NavMenuForm::~NavMenuForm() {
     auto* nc = NotificationCenter::getInstance();
-    for (const char* name : {notify::kGoBackMenu, notify::kRefreshCoin, notify::kCapturePhoto, notify::kRoleInfos,
-                             notify::kDialogTip})
+    for (const char* name :
+         {notify::kGoBackMenu, notify::kRefreshCoin, notify::kCapturePhoto, notify::kRoleInfos, notify::kDialogTip})
         nc->removeObserver(this, name);
     removeVideoListener();
     if (_touchListener && Director::hasInstance())
@@ -206,13 +211,13 @@ void NavMenuForm::createUI() {
         if (w) tools->autoLayoutNode(w, {LayoutCode::RIGHT});
     if (_coinBoard) tools->autoLayoutNode(_coinBoard, {LayoutCode::RIGHT, LayoutCode::TOP});
     // Btn_Back sits in the top row beside Btn_Hall, so it follows the top edge too.
-    for (Widget* w : {_btnOpen, _btnClose, _btnHome, _btnCapture, _btnDecorate, _btnSoundOn, _btnSoundOff, _btnHall,
-                      _btnBack})
+    for (Widget* w :
+         {_btnOpen, _btnClose, _btnHome, _btnCapture, _btnDecorate, _btnSoundOn, _btnSoundOff, _btnHall, _btnBack})
         if (w) tools->layoutTop(w);
     // Home points after the top alignment, so the folded column lines up
     // with the open button whatever the window's height.
-    for (Node* n : std::initializer_list<Node*>{_btnHome, _btnCapture, _btnDecorate, _btnSoundOn, _btnSoundOff,
-                                                _adLayout})
+    for (Node* n :
+         std::initializer_list<Node*>{_btnHome, _btnCapture, _btnDecorate, _btnSoundOn, _btnSoundOff, _adLayout})
         keepHomePoint(n);
 
     if (_btnNext) {
@@ -305,7 +310,8 @@ void NavMenuForm::bindButtons() {
         _miniGame->addTouchEventListener([this](Ref*, TouchType type) {
             if (!pressRelease(_miniGame, type, RES_SOUND_ID_BUTTON)) return;
             delayEnableWidget(_miniGame, kButtonDelay);
-            runAction(Sequence::create(DelayTime::create(kMiniGameDelay), CallFunc::create([this] { startMiniGame(); })));
+            runAction(
+                Sequence::create(DelayTime::create(kMiniGameDelay), CallFunc::create([this] { startMiniGame(); })));
         });
     }
     if (_adBlock) {
@@ -409,10 +415,10 @@ void NavMenuForm::onNextPressed() {
 namespace {
 // The making steps in the order the Next button walks them.
 constexpr WINDOW_ID kStepChain[] = {
-    WINDOW_ID_GET_METRIAL,   WINDOW_ID_ADD_BASE_METRIAL, WINDOW_ID_STIR_BASE_METRIAL, WINDOW_ID_KNEAD_METRIAL,
-    WINDOW_ID_ROLLING_METRIAL, WINDOW_ID_BRUSH_MARK,     WINDOW_ID_STIR_EGG,          WINDOW_ID_BRUSH_EGG,
-    WINDOW_ID_OVEN_FERMENT,  WINDOW_ID_CUT_METRIAL,      WINDOW_ID_ADD_CUT_METRIAL,   WINDOW_ID_OVEN_BAKE,
-    WINDOW_ID_ADD_HERB,      WINDOW_ID_CUT_PIZZA,        WINDOW_ID_BOUNDING_BOX,
+    WINDOW_ID_GET_METRIAL,     WINDOW_ID_ADD_BASE_METRIAL, WINDOW_ID_STIR_BASE_METRIAL, WINDOW_ID_KNEAD_METRIAL,
+    WINDOW_ID_ROLLING_METRIAL, WINDOW_ID_BRUSH_MARK,       WINDOW_ID_STIR_EGG,          WINDOW_ID_BRUSH_EGG,
+    WINDOW_ID_OVEN_FERMENT,    WINDOW_ID_CUT_METRIAL,      WINDOW_ID_ADD_CUT_METRIAL,   WINDOW_ID_OVEN_BAKE,
+    WINDOW_ID_ADD_HERB,        WINDOW_ID_CUT_PIZZA,        WINDOW_ID_BOUNDING_BOX,
 };
 constexpr int kStepCount = static_cast<int>(std::size(kStepChain));
 
@@ -473,8 +479,7 @@ void NavMenuForm::onGameExitHallCallback() {
 }
 
 void NavMenuForm::onGameLastStepCallback() {
-    if (auto* guide = UIGuideForm::current())
-        guide->autoHideGuide();
+    if (auto* guide = UIGuideForm::current()) guide->autoHideGuide();
     const int previous = previousStepOf(currentForm());
     if (previous >= 0) showWin(previous);
 }
@@ -506,7 +511,8 @@ void NavMenuForm::showTipDialog(Ref* sender) {
 // ---------------------------------------------------------------- coins and level
 
 void NavMenuForm::refresh(Ref*) {
-    if (_labelCoin) setWidgetText(_labelCoin, std::to_string(SaveManage::getInstance()->getIntSave(SAVE_ID_INT_COIN, 0)));
+    if (_labelCoin)
+        setWidgetText(_labelCoin, std::to_string(SaveManage::getInstance()->getIntSave(SAVE_ID_INT_COIN, 0)));
 }
 
 NavMenuForm::LevelProgress NavMenuForm::computeLevel(int starTotal) {
@@ -571,8 +577,8 @@ void NavMenuForm::menuItemMoveTo(Node* node, const Vec2& target, bool opaqueAtSt
     MoveTo* move = MoveTo::create(kItemMove, target);
     FiniteTimeAction* eased = elasticOut ? static_cast<FiniteTimeAction*>(EaseElasticOut::create(move, kElasticPeriod))
                                          : static_cast<FiniteTimeAction*>(EaseElasticIn::create(move, kElasticPeriod));
-    FiniteTimeAction* squash =
-        Sequence::create(ScaleTo::create(0.1f, 1.3f, 0.7f), ScaleTo::create(0.1f, 0.7f, 1.3f), ScaleTo::create(0.1f, 1, 1));
+    FiniteTimeAction* squash = Sequence::create(ScaleTo::create(0.1f, 1.3f, 0.7f), ScaleTo::create(0.1f, 0.7f, 1.3f),
+                                                ScaleTo::create(0.1f, 1, 1));
     Spawn* together = Spawn::create(fade, eased, squash);
     if (appear)
         node->runAction(together);
@@ -639,9 +645,13 @@ void NavMenuForm::playFlight(const std::string& picture, Node* target, const Vec
     }
 }
 
-void NavMenuForm::playAddCoinAnimation(const Vec2& from, int count) { playFlight(kCoinPicture, _labelCoin, from, count); }
+void NavMenuForm::playAddCoinAnimation(const Vec2& from, int count) {
+    playFlight(kCoinPicture, _labelCoin, from, count);
+}
 
-void NavMenuForm::playAddStarAnimation(const Vec2& from, int count) { playFlight(kStarPicture, _infoPart3, from, count); }
+void NavMenuForm::playAddStarAnimation(const Vec2& from, int count) {
+    playFlight(kStarPicture, _infoPart3, from, count);
+}
 
 // ---------------------------------------------------------------- mini-game panel
 
@@ -665,8 +675,8 @@ void NavMenuForm::playAdRewardCheck() {
     _adBlock->removeAllChildren();
     _adBlock->stopAllActions();
     _adBlock->setTouchEnabled(false);
-    _adBlock->runAction(RepeatForever::create(Sequence::create(DelayTime::create(kInviteCheckPeriod),
-                                                               CallFunc::create([this] { checkInvitation(); }))));
+    _adBlock->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(kInviteCheckPeriod), CallFunc::create([this] { checkInvitation(); }))));
 }
 
 void NavMenuForm::checkInvitation() {
@@ -700,8 +710,8 @@ void NavMenuForm::onInvitationTapped() {
 }
 
 int NavMenuForm::musicAfterMiniGame(int currentForm) {
-    const bool hall = currentForm == WINDOW_ID_HALL ||
-                      (currentForm >= WINDOW_ID_WASH_WINDOW && currentForm <= WINDOW_ID_WASH_DISH);
+    const bool hall =
+        currentForm == WINDOW_ID_HALL || (currentForm >= WINDOW_ID_WASH_WINDOW && currentForm <= WINDOW_ID_WASH_DISH);
     return hall ? RES_SOUND_ID_MUSIC_HALL : RES_SOUND_ID_MUSIC_KITCHEN;
 }
 

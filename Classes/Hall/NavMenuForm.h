@@ -114,8 +114,7 @@ public:
     // ---- hall menu animation
     void showMenu();
     void hideMenu();
-    void menuItemMoveTo(stage::Node* node, const stage::Vec2& target, bool opaqueAtStart, bool appear,
-                        bool elasticOut);
+    void menuItemMoveTo(stage::Node* node, const stage::Vec2& target, bool opaqueAtStart, bool appear, bool elasticOut);
 
     // ---- flights: `from` in the bar's space (the screen's)
     void playAddCoinAnimation(const stage::Vec2& from, int count);

@@ -41,7 +41,9 @@ void setWidgetText(Widget* widget, const std::string& text) {
 
 }  // namespace
 
-OverallRatingForm::OverallRatingForm() : LayoutForm(WINDOW_ID_OVERALL_RATING, kLayoutFile, kTag) { MavSDK::hideBannerAD(); }
+OverallRatingForm::OverallRatingForm() : LayoutForm(WINDOW_ID_OVERALL_RATING, kLayoutFile, kTag) {
+    MavSDK::hideBannerAD();
+}
 
 OverallRatingForm::~OverallRatingForm() = default;
 

@@ -25,7 +25,6 @@ UIGuideForm* guide() { return UIGuideForm::current(); }
 
 Vec2 worldPoint(Node* node) { return GTools::getInstance()->toWorldPoint(node); }
 
-
 }  // namespace
 
 WashDishForm::WashDishForm() : LayoutForm(WINDOW_ID_WASH_DISH, kLayoutFile, kTag) {}
@@ -261,9 +260,7 @@ void WashDishForm::onScheduleGuide(float) {
     if (!overlay || _bFinished) return;
     switch (_phase) {
         case 0:
-        case 2:
-            overlay->showClick(worldPoint(_switch) - Vec2(_switch->getContentSize().width / 4, 0));
-            break;
+        case 2: overlay->showClick(worldPoint(_switch) - Vec2(_switch->getContentSize().width / 4, 0)); break;
         case 1:
             if (Widget* dish = getDish(_dishNumber)) overlay->showSlideGuide(worldPoint(_rag), worldPoint(dish));
             break;
@@ -272,7 +269,6 @@ void WashDishForm::onScheduleGuide(float) {
                 if (Widget* cabinet = getCabinetDish(_dishNumber))
                     overlay->showSlideGuide(worldPoint(dish), worldPoint(cabinet));
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -38,7 +38,8 @@ constexpr float kHaze[4] = {0.45f, 0.36f, 0.22f, 0.55f};
 }  // namespace
 
 WashWindowForm::WashWindowForm()
-    : LayoutForm(WINDOW_ID_WASH_WINDOW, kLayoutFile, kTag), _drag([this](Widget* tool) { return shadowOf(tool); }, kPickSound, kGlideHome) {}
+    : LayoutForm(WINDOW_ID_WASH_WINDOW, kLayoutFile, kTag),
+      _drag([this](Widget* tool) { return shadowOf(tool); }, kPickSound, kGlideHome) {}
 
 WashWindowForm::~WashWindowForm() {
     _eraser = nullptr;
@@ -191,13 +192,13 @@ void WashWindowForm::showStep() {
     _bStepDone = false;
     _bParking = false;
     RefPtr<Widget> held(tool);
-    tool->runAction(Sequence::create(MoveTo::create(kToolSlideIn, markerPosition(tool, _dotWork)),
-                                     CallFunc::create([this, held] {
-                                         DragDrop::setHome(held.get());
-                                         held->setTouchEnabled(true);
-                                         if (_spray) _spray->setVisible(false);
-                                         showGuide(nullptr);
-                                     })));
+    tool->runAction(
+        Sequence::create(MoveTo::create(kToolSlideIn, markerPosition(tool, _dotWork)), CallFunc::create([this, held] {
+                             DragDrop::setHome(held.get());
+                             held->setTouchEnabled(true);
+                             if (_spray) _spray->setVisible(false);
+                             showGuide(nullptr);
+                         })));
 }
 
 void WashWindowForm::hideLastStep() {
@@ -205,19 +206,18 @@ void WashWindowForm::hideLastStep() {
     if (!tool || _bParking) return;
     _bParking = true;
     RefPtr<Widget> held(tool);
-    tool->runAction(Sequence::create(MoveTo::create(kParkTime, markerPosition(tool, _dotPark)),
-                                     CallFunc::create([this, held] {
-                                         held->setTouchEnabled(false);
-                                         _drag.showShadow(held.get(), true);
-                                         if (_spray) _spray->setVisible(false);
-                                         const int finished = _step++;
-                                         if (finished == 1 || finished == 2) {
-                                             showStep();
-                                         } else if (finished == 3) {
-                                             GoodJobForm::open(WINDOW_ID_WASH_WINDOW,
-                                                               GoodJobForm::prepareTaskContinuation());
-                                         }
-                                     })));
+    tool->runAction(
+        Sequence::create(MoveTo::create(kParkTime, markerPosition(tool, _dotPark)), CallFunc::create([this, held] {
+                             held->setTouchEnabled(false);
+                             _drag.showShadow(held.get(), true);
+                             if (_spray) _spray->setVisible(false);
+                             const int finished = _step++;
+                             if (finished == 1 || finished == 2) {
+                                 showStep();
+                             } else if (finished == 3) {
+                                 GoodJobForm::open(WINDOW_ID_WASH_WINDOW, GoodJobForm::prepareTaskContinuation());
+                             }
+                         })));
 }
 
 void WashWindowForm::finishStep(Widget* tool) {
@@ -316,8 +316,7 @@ void WashWindowForm::checkCleanCollision() {
                 finishStep(_brush);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -336,8 +335,7 @@ float WashWindowForm::filmLeft() const {
 
 bool WashWindowForm::checkCleanFinish() {
     switch (_step) {
-        case 1:
-            return std::all_of(_drops.begin(), _drops.end(), [](Widget* d) { return d->getUserInt() <= 0; });
+        case 1: return std::all_of(_drops.begin(), _drops.end(), [](Widget* d) { return d->getUserInt() <= 0; });
         case 2:
             if (filmLeft() < kFilmLeft) {
                 if (_film) _film->setVisible(false);
@@ -345,10 +343,8 @@ bool WashWindowForm::checkCleanFinish() {
                 return true;
             }
             return false;
-        case 3:
-            return std::all_of(_muds.begin(), _muds.end(), [](Widget* m) { return m->getUserInt() <= 0; });
-        default:
-            return true;
+        case 3: return std::all_of(_muds.begin(), _muds.end(), [](Widget* m) { return m->getUserInt() <= 0; });
+        default: return true;
     }
 }
 
@@ -387,7 +383,6 @@ void WashWindowForm::onScheduleGuide(float) {
                 }
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -149,7 +149,8 @@ void AddBaseMetrialForm::onHit(int type) {
                                    _effectShown[type - kFirstType] = true;
                                    Widget* effect = effectOf(type);
                                    if (!effect) {
-                                       STAGE_LOG_WARN(kTag, "%s has no bowl picture for ingredient %d", kLayoutFile, type);
+                                       STAGE_LOG_WARN(kTag, "%s has no bowl picture for ingredient %d", kLayoutFile,
+                                                      type);
                                        return;
                                    }
                                    effect->setVisible(true);

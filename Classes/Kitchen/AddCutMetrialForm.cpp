@@ -145,7 +145,8 @@ void AddCutMetrialForm::addSauce() {
         return;
     }
     if (auto* bowl = dynamic_cast<ui::ImageView*>(_bowl)) bowl->loadTexture(kitchen::iconPicture(_current, 2, kTag));
-    if (auto* tip = dynamic_cast<ui::ImageView*>(_brushSauce)) tip->loadTexture(kitchen::iconPicture(_current, 4, kTag));
+    if (auto* tip = dynamic_cast<ui::ImageView*>(_brushSauce))
+        tip->loadTexture(kitchen::iconPicture(_current, 4, kTag));
     if (_bowl) restoreWidgetPosition(_bowl, kSlide);
     restoreWidgetPosition(_brushWidget, kSlide);
 }
@@ -250,14 +251,15 @@ void AddCutMetrialForm::setMetrial() {
     _current = _toppings[_finished];
     _dishPieces.clear();
     const int count = piecesFor(_current->DisposeType);
-    const std::string picture =
-        kitchen::iconPicture(_current, static_cast<size_t>(DecoRender::iconIndexFor(_current->Type, _current->DisposeType)), kTag);
+    const std::string picture = kitchen::iconPicture(
+        _current, static_cast<size_t>(DecoRender::iconIndexFor(_current->Type, _current->DisposeType)), kTag);
     GTools* tools = GTools::getInstance();
     const Size tile = _tile->getContentSize();
     for (int i = 0; i < count; ++i) {
         ui::ImageView* image = ui::ImageView::create(picture);
         const float r1 = static_cast<float>(tools->random(3, 5)), r2 = static_cast<float>(tools->random(3, 5));
-        image->setPosition(Vec2(tile.width * r1 * 0.1f * _tile->getScaleX(), tile.height * r2 * 0.1f * _tile->getScaleY()));
+        image->setPosition(
+            Vec2(tile.width * r1 * 0.1f * _tile->getScaleX(), tile.height * r2 * 0.1f * _tile->getScaleY()));
         _tile->addChild(image);
         ItemWidget* piece = ItemFactory::getInstance()->create(image, 0, 0);
         if (!piece) continue;
@@ -351,7 +353,6 @@ void AddCutMetrialForm::onScheduleGuide(float) {
                     break;
                 }
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -14,8 +14,8 @@
 // is passed over. An order without a sauce skips the sauce.
 #include <vector>
 
-#include "GUI/Form.h"
 #include "Entity/Sound.h"
+#include "GUI/Form.h"
 #include "Kitchen/MaskBrush.h"
 #include "Kitchen/PlacedToppings.h"
 

@@ -110,7 +110,9 @@ void AddHerbForm::offerNext() {
     });
 }
 
-void AddHerbForm::onTouchDecorationItemCallback(DecorationNode* node, int event) { _placed.onTouch(node, event, _desk); }
+void AddHerbForm::onTouchDecorationItemCallback(DecorationNode* node, int event) {
+    _placed.onTouch(node, event, _desk);
+}
 
 void AddHerbForm::addItemsDataToDc() {
     _placed.appendTo(_picture);
@@ -119,7 +121,9 @@ void AddHerbForm::addItemsDataToDc() {
     _placed = PlacedToppings();
 }
 
-void AddHerbForm::showGuide() { kitchen::armGuide(this, kGuideKey, [this] { onScheduleGuide(0); }); }
+void AddHerbForm::showGuide() {
+    kitchen::armGuide(this, kGuideKey, [this] { onScheduleGuide(0); });
+}
 
 void AddHerbForm::onScheduleGuide(float) {
     UIGuideForm* overlay = UIGuideForm::current();

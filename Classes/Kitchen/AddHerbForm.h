@@ -7,8 +7,8 @@
 // offers Next at once.
 #include <vector>
 
-#include "GUI/Form.h"
 #include "Entity/Sound.h"
+#include "GUI/Form.h"
 #include "Kitchen/PlacedToppings.h"
 
 class DecoRender;

@@ -66,8 +66,7 @@ void BrushMarkForm::onTouchMould(Widget::TouchEventType type) {
             _mask.placeEraser(_mask.toMaskSpace(_mould->getTouchMovePosition()));
             _mask.stamp();
             GTools* tools = GTools::getInstance();
-            if (_markArea && _mouldFace &&
-                tools->toWorldRect(_markArea).intersectsRect(tools->toWorldRect(_mouldFace)))
+            if (_markArea && _mouldFace && tools->toWorldRect(_markArea).intersectsRect(tools->toWorldRect(_mouldFace)))
                 _gate.play(this, kPressSound);
             break;
         }
@@ -80,8 +79,7 @@ void BrushMarkForm::onTouchMould(Widget::TouchEventType type) {
             }
             _drag.glideHome(this, _mould);
             break;
-        case Widget::TouchEventType::CANCELED:
-            break;
+        case Widget::TouchEventType::CANCELED: break;
     }
 }
 

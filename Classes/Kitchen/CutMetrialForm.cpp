@@ -137,7 +137,8 @@ bool CutMetrialForm::createNewMetrial() {
     _metrial->setUserString(mav::MavUtils::pointToString(_metrialHome));
     _metrial->setVisible(false);
     _metrial->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
-        kitchen::dragPiece(this, _metrial, static_cast<int>(type), kGuideKey, kTouchSound, [this] { checkCollisionFood(); }, nullptr);
+        kitchen::dragPiece(
+            this, _metrial, static_cast<int>(type), kGuideKey, kTouchSound, [this] { checkCollisionFood(); }, nullptr);
     });
 
     _knife->setLocalZOrder(2);
@@ -146,7 +147,8 @@ bool CutMetrialForm::createNewMetrial() {
         Vec2(_winSize.width - _knife->getContentSize().width / 2 - kKnifeInset, _knife->getPositionY())));
     _knife->setTouchEnabled(true);
     _knife->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
-        kitchen::dragPiece(this, _knife, static_cast<int>(type), kGuideKey, kTouchSound, [this] { checkCollisionKnife(); }, nullptr);
+        kitchen::dragPiece(
+            this, _knife, static_cast<int>(type), kGuideKey, kTouchSound, [this] { checkCollisionKnife(); }, nullptr);
     });
 
     _board->ignoreContentAdaptWithSize(true);
@@ -236,9 +238,7 @@ void CutMetrialForm::checkCollisionFood() {
             setKnifeAt(cutX(_cutIndex));
             offerKnife();
             break;
-        default:
-            _tapArea->setTouchEnabled(true);
-            break;
+        default: _tapArea->setTouchEnabled(true); break;
     }
     showGuide();
 }
@@ -298,8 +298,7 @@ void CutMetrialForm::onTapped() {
             addMetrialTile();
             resetLoadingBar();
             break;
-        default:
-            return;
+        default: return;
     }
     // The last tap: nothing is left on the board.
     _tapArea->setTouchEnabled(false);
@@ -411,8 +410,8 @@ void CutMetrialForm::resetLoadingBar() {
     const float to = _cutCount > 0 ? static_cast<float>(_cutIndex) / static_cast<float>(_cutCount) * width : width;
     _progressPointer->stopAllActions();
     unschedule(kBarKey);
-    _progressPointer->runAction(Sequence::create(MoveTo::create(kBarMove, Vec2(to, 0)),
-                                                 CallFunc::create([this] { unschedule(kBarKey); })));
+    _progressPointer->runAction(
+        Sequence::create(MoveTo::create(kBarMove, Vec2(to, 0)), CallFunc::create([this] { unschedule(kBarKey); })));
     schedule(
         [this, width](float) {
             if (width > 0) _progress->setPercent(std::min(100.0f, _progressPointer->getPositionX() / width * 100.0f));
@@ -466,7 +465,8 @@ void CutMetrialForm::onPieceInDish(ItemWidget* piece) {
         _tile->addChild(copy);
     }
     piece->flyOffOnRestore = true;
-    const bool allIn = std::all_of(_cutPieces.begin(), _cutPieces.end(), [](ItemWidget* p) { return p->flyOffOnRestore; });
+    const bool allIn =
+        std::all_of(_cutPieces.begin(), _cutPieces.end(), [](ItemWidget* p) { return p->flyOffOnRestore; });
     const bool allMade = _disposeType == 5 || static_cast<int>(_cutPieces.size()) >= _cutIndex;
     if (!allIn || !allMade || _board->getPercent() > 0) return;
     if (_foodIndex < _cutFoods.size()) {
@@ -477,23 +477,25 @@ void CutMetrialForm::onPieceInDish(ItemWidget* piece) {
     }
 }
 
-void CutMetrialForm::showGuide() { kitchen::armGuide(this, kGuideKey, [this] { onScheduleGuide(0); }); }
+void CutMetrialForm::showGuide() {
+    kitchen::armGuide(this, kGuideKey, [this] { onScheduleGuide(0); });
+}
 
 void CutMetrialForm::onScheduleGuide(float) {
     UIGuideForm* overlay = UIGuideForm::current();
     if (!overlay) return;
     GTools* tools = GTools::getInstance();
     switch (_boardState) {
-        case 0:
-            overlay->showSlideGuide(tools->toWorldPoint(_metrial), tools->toWorldPoint(_desk));
-            break;
+        case 0: overlay->showSlideGuide(tools->toWorldPoint(_metrial), tools->toWorldPoint(_desk)); break;
         case 1: {
             const Vec2 tap = tools->toWorldPoint(_tapArea);
             switch (_disposeType) {
                 case 1:
                 case 5:
-                    if (_tapArea->isTouchEnabled()) overlay->showSlideGuide(tap, tap + Vec2(kHintReach, 0));
-                    else overlay->showSlideGuide(tools->toWorldPoint(_knife), tap);
+                    if (_tapArea->isTouchEnabled())
+                        overlay->showSlideGuide(tap, tap + Vec2(kHintReach, 0));
+                    else
+                        overlay->showSlideGuide(tools->toWorldPoint(_knife), tap);
                     break;
                 case 6:
                 case 7: overlay->showSlideGuide(tap, tap + Vec2(0, kHintReach)); break;

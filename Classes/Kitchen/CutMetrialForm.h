@@ -11,8 +11,8 @@
 // parts (6), 6 one tap (1), 7 one tap (2).
 #include <vector>
 
-#include "GUI/Form.h"
 #include "Entity/Sound.h"
+#include "GUI/Form.h"
 
 class FoodMaterials;
 class ItemWidget;

@@ -102,7 +102,9 @@ bool CutPizzaForm::createUI() {
     _knife->setTouchEnabled(true);
     _knife->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
         if (_cutsMade >= 2) return;
-        kitchen::dragPiece(this, _knife, static_cast<int>(type), kGuideKey, kTouchSound, [this] { checkCollisionKnife(); }, [this] { showGuide(); });
+        kitchen::dragPiece(
+            this, _knife, static_cast<int>(type), kGuideKey, kTouchSound, [this] { checkCollisionKnife(); },
+            [this] { showGuide(); });
     });
     showGuide();
     return true;

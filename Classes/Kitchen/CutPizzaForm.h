@@ -8,8 +8,8 @@
 //
 // The cut lines are the inverted stencil of a clipping node holding the
 // pizza picture: the pizza shows everywhere but along them.
-#include "GUI/Form.h"
 #include "Entity/Sound.h"
+#include "GUI/Form.h"
 
 class DecoRender;
 namespace stage {

@@ -25,8 +25,7 @@ std::string iconPath(const FoodMaterials& m, size_t index) {
     }
     const Images* image = ItemList::getInstance()->getImagesByID(m.Icons[index]);
     if (!image || image->Path.empty()) {
-        STAGE_LOG_WARN(kTag, "Material %d: icon id %d has no Images row; left out of the pizza", m.ID,
-                       m.Icons[index]);
+        STAGE_LOG_WARN(kTag, "Material %d: icon id %d has no Images row; left out of the pizza", m.ID, m.Icons[index]);
         return {};
     }
     return image->Path;
@@ -51,14 +50,14 @@ ui::ImageView* layer(Sprite* container, const Size& size, int z) {
 int DecoRender::iconIndexFor(int type, int disposeType, int otherwise) {
     if (type == kTypeHerb || type == kTypeSauce) return 1;
     switch (disposeType) {
-    case 1: return 3;
-    case 2: return 2;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 9;
-    case 6: return 2;
-    case 7: return 3;
-    default: return otherwise;
+        case 1: return 3;
+        case 2: return 2;
+        case 3: return 2;
+        case 4: return 3;
+        case 5: return 9;
+        case 6: return 2;
+        case 7: return 3;
+        default: return otherwise;
     }
 }
 
@@ -105,7 +104,7 @@ bool DecoRender::initFromPlayer() {
     show(_dough,
          player->fermentResult() == 2   ? kDoughRight
          : player->fermentResult() == 3 ? kDoughOver
-                                       : kDoughRaw,
+                                        : kDoughRaw,
          _doughPicture);
     _cheeseLower = layer(_container, _size, 3);
     _cheeseLower->loadTexture(kCheese);
@@ -144,32 +143,32 @@ void DecoRender::showCheese(int which) {
 
 void DecoRender::freshPizza() {
     switch (Player::getInstance()->bakeResult()) {
-    case 0:
-        show(_dough, kDoughRaw, _doughPicture);
-        _cheeseLower->setVisible(true);
-        _cheeseUpper->setVisible(true);
-        break;
-    case 1:
-        show(_dough, kDoughUnder, _doughPicture);
-        _cheeseLower->setVisible(false);
-        _cheeseUpper->setVisible(true);
-        _cheeseUpper->setOpacity(150);
-        break;
-    case 2:
-        show(_dough, kDoughRight, _doughPicture);
-        _cheeseLower->setVisible(false);
-        show(_cheeseUpper, kCheeseBaked, _upperPicture);
-        _cheeseUpper->setVisible(true);
-        _cheeseUpper->setOpacity(80);
-        break;
-    case 3:
-        show(_dough, kDoughOver, _doughPicture);
-        _cheeseLower->setVisible(false);
-        show(_cheeseUpper, kCheeseBurnt, _upperPicture);
-        _cheeseUpper->setVisible(true);
-        _cheeseUpper->setOpacity(200);
-        break;
-    default: break;
+        case 0:
+            show(_dough, kDoughRaw, _doughPicture);
+            _cheeseLower->setVisible(true);
+            _cheeseUpper->setVisible(true);
+            break;
+        case 1:
+            show(_dough, kDoughUnder, _doughPicture);
+            _cheeseLower->setVisible(false);
+            _cheeseUpper->setVisible(true);
+            _cheeseUpper->setOpacity(150);
+            break;
+        case 2:
+            show(_dough, kDoughRight, _doughPicture);
+            _cheeseLower->setVisible(false);
+            show(_cheeseUpper, kCheeseBaked, _upperPicture);
+            _cheeseUpper->setVisible(true);
+            _cheeseUpper->setOpacity(80);
+            break;
+        case 3:
+            show(_dough, kDoughOver, _doughPicture);
+            _cheeseLower->setVisible(false);
+            show(_cheeseUpper, kCheeseBurnt, _upperPicture);
+            _cheeseUpper->setVisible(true);
+            _cheeseUpper->setOpacity(200);
+            break;
+        default: break;
     }
     redraw();
 }

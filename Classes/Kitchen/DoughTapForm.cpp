@@ -50,7 +50,8 @@ bool DoughTapForm::createUI() {
     _doughNode = ui::LayoutReader::createNode(_dough.file);
     if (_doughNode) {
         const Size size = _panelBowl->getContentSize();
-        _doughNode->setPosition(size.width * 0.5f * _panelBowl->getScaleX(), size.height * 0.5f * _panelBowl->getScaleY());
+        _doughNode->setPosition(size.width * 0.5f * _panelBowl->getScaleX(),
+                                size.height * 0.5f * _panelBowl->getScaleY());
         _panelBowl->addChild(_doughNode);
         if (_dough.firstClip) {
             if (ActionTimeline* first = ui::LayoutReader::createTimeline(_dough.file)) {

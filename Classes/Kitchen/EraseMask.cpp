@@ -65,8 +65,7 @@ bool EraseMask::buildOnPanel(Node* sprite, Node* panel, int z) {
     if (!createFromSprite(sprite)) return false;
     if (panel) {
         const Size size = panel->getContentSize();
-        attach(panel, z,
-               Vec2(size.width * 0.5f * panel->getScaleX(), size.height * 0.5f * panel->getScaleY()));
+        attach(panel, z, Vec2(size.width * 0.5f * panel->getScaleX(), size.height * 0.5f * panel->getScaleY()));
     }
     return true;
 }

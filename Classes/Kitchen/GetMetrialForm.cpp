@@ -53,8 +53,8 @@ Vec2 worldPoint(Node* node) { return GTools::getInstance()->toWorldPoint(node); 
 
 GetMetrialForm::GetMetrialForm() : Form(WINDOW_ID_GET_METRIAL) {
     Player::getInstance()->resetSelFood();
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref* sender) { refreshItems(sender); },
-                                                   notify::kFoodMetrial);
+    NotificationCenter::getInstance()->addObserver(
+        this, [this](Ref* sender) { refreshItems(sender); }, notify::kFoodMetrial);
 }
 
 GetMetrialForm::~GetMetrialForm() {
@@ -185,8 +185,8 @@ void GetMetrialForm::resetData() {
 void GetMetrialForm::createItems() {
     if (!_shelf || !_rowModel || !_itemModel) return;
     const int n = static_cast<int>(_shelfMaterials.size());
-    if (n == 0) STAGE_LOG_ERROR(kTag, "config/Material.json has no ingredient of type %d; the shelf is empty",
-                                _currentType);
+    if (n == 0)
+        STAGE_LOG_ERROR(kTag, "config/Material.json has no ingredient of type %d; the shelf is empty", _currentType);
     const int rows = (n + kItemsPerRow - 1) / kItemsPerRow;
     for (int r = 0; r < rows; ++r) {
         Widget* row = _rowModel->clone();
@@ -306,7 +306,8 @@ void GetMetrialForm::onClickedItem(Widget* icon) {
     icon->setVisible(false);
     if (_basketItems) {
         auto* copy = ui::ImageView::create();
-        if (auto* shown = dynamic_cast<ui::ImageView*>(icon)) copy->loadTexture(shown->getRenderFile(), shown->getRenderFileType());
+        if (auto* shown = dynamic_cast<ui::ImageView*>(icon))
+            copy->loadTexture(shown->getRenderFile(), shown->getRenderFileType());
         copy->ignoreContentAdaptWithSize(true);
         copy->setTouchEnabled(false);
         copy->setScale(kTakenScale);
@@ -385,9 +386,9 @@ void GetMetrialForm::playItemEnter(ui::ImageView* copy) {
     const Size size = _basket->getContentSize();
     const int a = tools->random(1, 10);
     const int b = tools->random(1, 10);
-    const Vec2 inBasket = parent->convertToNodeSpace(
-        worldPoint(_basket) + Vec2(a / 10.0f * size.width * _basket->getScaleX(),
-                                   b / 10.0f * size.height * _basket->getScaleY()));
+    const Vec2 inBasket =
+        parent->convertToNodeSpace(worldPoint(_basket) + Vec2(a / 10.0f * size.width * _basket->getScaleX(),
+                                                              b / 10.0f * size.height * _basket->getScaleY()));
     copy->runAction(Sequence::create(MoveTo::create(start.distance(above) / kFlySpeed, above),
                                      MoveTo::create(start.distance(inBasket) / kFlySpeed, inBasket),
                                      CallFunc::create([] { playEffect(kInBasketSound); })));
@@ -397,15 +398,15 @@ void GetMetrialForm::comeWithNewType() {
     if (!_basket) return;
     const float away = getWindowSize().width + 200;
     _basket->stopAllActions();
-    _basket->runAction(Sequence::create(
-        MoveTo::create(kBasketAway, Vec2(away, _basket->getPositionY())), CallFunc::create([this] {
-            if (_basketItems) _basketItems->removeAllChildren();
-            if (_flag) _flag->setVisible(false);
-            restoreWidgetPosition(_basket, kBasketHome);
-        }),
-        DelayTime::create(kBasketHome + kShelfUnlockDelay), CallFunc::create([this] {
-            if (!_bFinished) setShelfTouch(true);
-        })));
+    _basket->runAction(Sequence::create(MoveTo::create(kBasketAway, Vec2(away, _basket->getPositionY())),
+                                        CallFunc::create([this] {
+                                            if (_basketItems) _basketItems->removeAllChildren();
+                                            if (_flag) _flag->setVisible(false);
+                                            restoreWidgetPosition(_basket, kBasketHome);
+                                        }),
+                                        DelayTime::create(kBasketHome + kShelfUnlockDelay), CallFunc::create([this] {
+                                            if (!_bFinished) setShelfTouch(true);
+                                        })));
 }
 
 // ---------------------------------------------------------------- hint

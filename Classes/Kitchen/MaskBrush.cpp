@@ -81,7 +81,6 @@ void MaskBrush::onTouch(Widget::TouchEventType type) {
             }
             break;
         }
-        case Widget::TouchEventType::CANCELED:
-            break;
+        case Widget::TouchEventType::CANCELED: break;
     }
 }

@@ -27,13 +27,13 @@ class Form;
 class MaskBrush {
 public:
     struct Rule {
-        int gain = 2;              // paint per move over the source (capped at 255)
-        int loss = 2;              // paint per move over the target that erases (never below 0)
+        int gain = 2;  // paint per move over the source (capped at 255)
+        int loss = 2;  // paint per move over the target that erases (never below 0)
         RES_SOUND_ID sourceSound = 400;
         RES_SOUND_ID targetSound = 401;
         float gateSeconds = 0.5f;
         bool stopSoundsAtRelease = true;
-        double threshold = 0.1;    // the coverage test passes below this share left
+        double threshold = 0.1;  // the coverage test passes below this share left
     };
     static constexpr RES_SOUND_ID kTouchSound = 50;
     static constexpr float kGoHomeSeconds = 0.2f;

@@ -37,8 +37,8 @@ OvenForm::~OvenForm() {
 
 bool OvenForm::init() {
     if (!Form::init()) return false;
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); },
-                                                   notify::kRestoreAfterMiniGame);
+    NotificationCenter::getInstance()->addObserver(
+        this, [this](Ref* o) { refresh(o); }, notify::kRestoreAfterMiniGame);
     return createUI();
 }
 
@@ -156,7 +156,9 @@ bool OvenForm::createUI() {
         showGuide();
     });
     _dish->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
-        kitchen::dragPiece(this, _dish, static_cast<int>(type), kGuideKey, kTouchSound, [this] { checkCollision(); }, [this] { showGuide(); });
+        kitchen::dragPiece(
+            this, _dish, static_cast<int>(type), kGuideKey, kTouchSound, [this] { checkCollision(); },
+            [this] { showGuide(); });
     });
     auto dialButton = [this](int kind) {
         return [this, kind](Ref*) {
@@ -179,12 +181,8 @@ bool OvenForm::createUI() {
         _dialPointer->setTouchEnabled(true);
         _dialPointer->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
             switch (type) {
-                case Widget::TouchEventType::BEGAN:
-                    _pointerStartRotation = _dialPointer->getRotation();
-                    break;
-                case Widget::TouchEventType::MOVED:
-                    onDialMoved(_dialPointer->getTouchMovePosition());
-                    break;
+                case Widget::TouchEventType::BEGAN: _pointerStartRotation = _dialPointer->getRotation(); break;
+                case Widget::TouchEventType::MOVED: onDialMoved(_dialPointer->getTouchMovePosition()); break;
                 default:
                     // Both ovens: a cancelled touch moves the indicator as a release does.
                     updateRotate();
@@ -237,7 +235,8 @@ void OvenForm::showDialog(int kind) {
         _dialogFace->ignoreContentAdaptWithSize(true);
     }
     if (_dialPointer)
-        _dialPointer->setRotation(static_cast<float>(temp ? _temperature * 360 / kTempRange : _time * 360 / kTimeRange));
+        _dialPointer->setRotation(
+            static_cast<float>(temp ? _temperature * 360 / kTempRange : _time * 360 / kTimeRange));
     if (!_dialog) return;
     _dialog->setVisible(true);
     if (_dialogBg) {
@@ -358,15 +357,9 @@ void OvenForm::onScheduleGuide(float) {
     const Vec2 aside = door + Vec2(-kHintReach, 0);
     switch (_stage) {
         case 0:
-        case 5:
-            overlay->showSlideGuide(door, aside);
-            break;
-        case 1:
-            overlay->showSlideGuide(tools->toWorldPoint(_dish), door);
-            break;
-        case 2:
-            overlay->showSlideGuide(aside, door);
-            break;
+        case 5: overlay->showSlideGuide(door, aside); break;
+        case 1: overlay->showSlideGuide(tools->toWorldPoint(_dish), door); break;
+        case 2: overlay->showSlideGuide(aside, door); break;
         case 3: {
             Node* to = _temperature < kMinTemp ? static_cast<Node*>(_btnTemp)
                        : _time < kMinTime      ? static_cast<Node*>(_btnTime)
@@ -374,7 +367,6 @@ void OvenForm::onScheduleGuide(float) {
             if (to) overlay->showClick(tools->toWorldPoint(to));
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }

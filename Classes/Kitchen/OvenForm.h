@@ -14,8 +14,8 @@
 // right (2) when both levels are above 4, else under-done (1); at 90..100 %
 // a level above 6 makes it too much (3). Each oven writes its own result
 // into Player and shows it on its pizza (OvenFermentForm, OvenBakeForm).
-#include "GUI/Form.h"
 #include "Entity/Sound.h"
+#include "GUI/Form.h"
 
 namespace stage::ui {
 class ImageView;

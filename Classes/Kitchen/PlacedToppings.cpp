@@ -14,7 +14,7 @@
 using namespace stage;
 
 DecorationNode* PlacedToppings::place(DecoRender* picture, int type, int id, const Vec2& at,
-                                    DecorationNode::Callback onTouch) {
+                                      DecorationNode::Callback onTouch) {
     if (!picture || !picture->getSprite()) {
         STAGE_LOG_WARN("pieces", "no pizza picture to lay material %d on", id);
         return nullptr;
@@ -46,9 +46,9 @@ void PlacedToppings::onTouch(DecorationNode* node, int event, Node* desk) {
     node->_bTouchEnabled = false;
     const Vec2 world = tools->toWorldPoint(node);
     const Vec2 below = parent->convertToNodeSpace(world - Vec2(0, kThrowDrop));
-    node->runAction(Sequence::create(Spawn::create(JumpTo::create(kThrowTime, below, kThrowJump, 1),
-                                                   ScaleTo::create(kThrowTime, 0)),
-                                     RemoveSelf::create()));
+    node->runAction(Sequence::create(
+        Spawn::create(JumpTo::create(kThrowTime, below, kThrowJump, 1), ScaleTo::create(kThrowTime, 0)),
+        RemoveSelf::create()));
 }
 
 void PlacedToppings::appendTo(DecoRender* picture) const {

@@ -20,8 +20,10 @@ constexpr const char* kTag = "stirbase";
 }
 
 StirBaseMetrialForm::StirBaseMetrialForm()
-    : LayoutForm(kWindowId, kLayoutFile, kTag), _tools({"Panel_Collision", "Img_Dot2", /*restAtRelease=*/true}, kSoundKey) {
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
+    : LayoutForm(kWindowId, kLayoutFile, kTag),
+      _tools({"Panel_Collision", "Img_Dot2", /*restAtRelease=*/true}, kSoundKey) {
+    NotificationCenter::getInstance()->addObserver(
+        this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
 }
 
 StirBaseMetrialForm::~StirBaseMetrialForm() {
@@ -57,7 +59,8 @@ bool StirBaseMetrialForm::createUI() {
         _effect->setOpacity(0);
     }
     if (!_timeline || !_timeline->isAnimationInfoExists(kClip))
-        STAGE_LOG_ERROR(kTag, "no stirring timeline \"%s\" in %s on \"File_Effect\"; the step ends once the dough is mixed",
+        STAGE_LOG_ERROR(kTag,
+                        "no stirring timeline \"%s\" in %s on \"File_Effect\"; the step ends once the dough is mixed",
                         kClip, kTimelineFile);
     _tools.setTimeline(_timeline, _effect);
     _tools.stepProgress = [this] { return fadeStep(); };
@@ -80,7 +83,8 @@ bool StirBaseMetrialForm::fadeStep() {
         return false;
     }
     _effect->setOpacity(static_cast<uint8_t>(std::min(_effect->getOpacity() + kFadeStep, 255)));
-    if (_effectPanel) _effectPanel->setOpacity(static_cast<uint8_t>(std::max(_effectPanel->getOpacity() - kFadeStep, 0)));
+    if (_effectPanel)
+        _effectPanel->setOpacity(static_cast<uint8_t>(std::max(_effectPanel->getOpacity() - kFadeStep, 0)));
     return true;
 }
 

@@ -24,8 +24,10 @@ constexpr const char* kTag = "stiregg";
 }
 
 StirEggForm::StirEggForm()
-    : LayoutForm(kWindowId, kLayoutFile, kTag), _tools({"Panel_Collision2", "Img_Dot3", /*restAtRelease=*/false}, kSoundKey) {
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
+    : LayoutForm(kWindowId, kLayoutFile, kTag),
+      _tools({"Panel_Collision2", "Img_Dot3", /*restAtRelease=*/false}, kSoundKey) {
+    NotificationCenter::getInstance()->addObserver(
+        this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
 }
 
 StirEggForm::~StirEggForm() {
@@ -87,7 +89,8 @@ void StirEggForm::addEgg() {
     target->setTag(1);
     GTools* tools = GTools::getInstance();
     auto placeAt = [&](Node* dot) {
-        if (dot && image->getParent()) image->setPosition(image->getParent()->convertToNodeSpace(tools->toWorldPoint(dot)));
+        if (dot && image->getParent())
+            image->setPosition(image->getParent()->convertToNodeSpace(tools->toWorldPoint(dot)));
     };
     placeAt(home);
     image->setUserString(mav::MavUtils::pointToString(image->getPosition()));
@@ -162,7 +165,8 @@ void StirEggForm::onScheduleGuide(float) {
     GTools* tools = GTools::getInstance();
     if (_guidePhase == kPhaseEgg) {
         if (_egg && _egg->getRender() && _egg->getTargetWidget())
-            overlay->showSlideGuide(tools->toWorldPoint(_egg->getRender()), tools->toWorldPoint(_egg->getTargetWidget()));
+            overlay->showSlideGuide(tools->toWorldPoint(_egg->getRender()),
+                                    tools->toWorldPoint(_egg->getTargetWidget()));
         return;
     }
     Node* whisk = ui::Helper::seekNodeByName(_root, "Panel_Stir1");

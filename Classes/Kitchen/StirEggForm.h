@@ -72,7 +72,7 @@ private:
     stage::Node* _bowlEgg = nullptr;
     stage::Node* _effect = nullptr;
     stage::ui::ActionTimeline* _timeline = nullptr;  // runs on _effect
-    ItemWidget* _egg = nullptr;                     // child of "Img_Egg"
+    ItemWidget* _egg = nullptr;                      // child of "Img_Egg"
     StirTools _tools;
     int _guidePhase = kPhaseEgg;
     bool _bDone = false;

@@ -60,9 +60,9 @@ void StirTools::build(Form* owner, Node* root) {
         if (!node) STAGE_LOG_ERROR(kTag, "cannot read %s; the tool shows nothing", toolLayout(tag));
         Node* sizer = nullptr;
         if (node) {
-            sizer = tag == kWhisk ? ui::Helper::seekNodeByName(node, "Sprite_1")
-                                  : ui::Helper::seekNodeByName(ui::Helper::seekNodeByName(node, "Node_1"),
-                                                               "diandong_jiaoban01");
+            sizer = tag == kWhisk
+                        ? ui::Helper::seekNodeByName(node, "Sprite_1")
+                        : ui::Helper::seekNodeByName(ui::Helper::seekNodeByName(node, "Node_1"), "diandong_jiaoban01");
         }
         if (sizer) panel->setContentSize(sizer->getContentSize());
         if (mixerDot) mixerDot->setPositionX(winW - panel->getContentSize().width * 0.5f - kDotMargin);

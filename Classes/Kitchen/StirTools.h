@@ -93,7 +93,9 @@ public:
     void resumeAni();
 
     bool isLocked(int tag) const;
-    stage::ui::Widget* panel(int tag) const { return tag == kWhisk ? _panels[0] : tag == kMixer ? _panels[1] : nullptr; }
+    stage::ui::Widget* panel(int tag) const {
+        return tag == kWhisk ? _panels[0] : tag == kMixer ? _panels[1] : nullptr;
+    }
     stage::Node* head(int tag) const { return tag == kWhisk ? _heads[0] : tag == kMixer ? _heads[1] : nullptr; }
     stage::Node* bowlArea() const { return _bowl; }
     bool isStirring() const { return _stirring; }

@@ -11,7 +11,7 @@ class Box : public stage::Armature {
 public:
     // Movements of the box armature, by index.
     enum Movement : int {
-        MOVE_INIT_CAT = 0,     // the cat peeks out, so the player sees where it is
+        MOVE_INIT_CAT = 0,  // the cat peeks out, so the player sees where it is
         MOVE_INIT_EMPTY = 1,
         MOVE_OPEN_CAT = 4,
         MOVE_OPEN_EMPTY = 5,

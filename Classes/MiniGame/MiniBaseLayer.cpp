@@ -23,9 +23,9 @@ constexpr const char* kTag = "minigame";
 constexpr float kCountdownStep = 0.6f;
 constexpr float kCountdownScale = 4.0f;
 constexpr float kCountdownShrink = 0.5f;
-constexpr const char* kCountdownPictures[4] = {
-    "Minigames/Common/countdown_03.png", "Minigames/Common/countdown_02.png", "Minigames/Common/countdown_01.png",
-    "Minigames/Common/countdown_go.png"};
+constexpr const char* kCountdownPictures[4] = {"Minigames/Common/countdown_03.png", "Minigames/Common/countdown_02.png",
+                                               "Minigames/Common/countdown_01.png",
+                                               "Minigames/Common/countdown_go.png"};
 
 MiniGTools* tools() { return MiniGTools::getInstance(); }
 AudioEngine* audio() { return AudioEngine::getInstance(); }
@@ -78,17 +78,10 @@ void MiniBaseLayer::onKeyReleased(KeyCode key, Event* event) {
     if (key != KeyCode::KEY_BACK) return;
     if (event) event->stopPropagation();
     switch (gameState) {
-        case GAME_STATE_PLAYING:
-            showPausePanel();
-            break;
-        case GAME_STATE_PAUSED:
-            resumeGame();
-            break;
-        case GAME_STATE_OVER:
-            quitGame();
-            break;
-        default:
-            break;
+        case GAME_STATE_PLAYING: showPausePanel(); break;
+        case GAME_STATE_PAUSED: resumeGame(); break;
+        case GAME_STATE_OVER: quitGame(); break;
+        default: break;
     }
 }
 
@@ -131,12 +124,9 @@ void MiniBaseLayer::restoreVolumes() {
 
 float MiniBaseLayer::showStepTime(int speed) {
     switch (speed) {
-        case MINI_FORM_SHOW_SPEED_FAST:
-            return 0.05f;
-        case MINI_FORM_SHOW_SPEED_SLOW:
-            return 0.15f;
-        default:
-            return 0.1f;
+        case MINI_FORM_SHOW_SPEED_FAST: return 0.05f;
+        case MINI_FORM_SHOW_SPEED_SLOW: return 0.15f;
+        default: return 0.1f;
     }
 }
 
@@ -148,7 +138,8 @@ void MiniBaseLayer::delayShowNode(Node* node, float delay, int speed) {
     // Hidden until it grows: a button of no size must not take a touch at its centre.
     const bool shown = node->isVisible();
     node->setVisible(false);
-    node->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([node, shown] { node->setVisible(shown); }),
+    node->runAction(Sequence::create(DelayTime::create(delay),
+                                     CallFunc::create([node, shown] { node->setVisible(shown); }),
                                      ScaleTo::create(t, 1.3f), ScaleTo::create(t, 0.9f), ScaleTo::create(t, 1.0f)));
 }
 
@@ -364,8 +355,7 @@ void MiniBaseLayer::removePausable(Node* node) {
         }
 }
 
-FiniteTimeAction* MiniBaseLayer::flightTo(Node* label, float dx, float dy, float height,
-                                         std::function<void()> landed) {
+FiniteTimeAction* MiniBaseLayer::flightTo(Node* label, float dx, float dy, float height, std::function<void()> landed) {
     const Vec2 target = MiniGTools::toWorldPoint(label);
     return Sequence::create(JumpBy::create(0.3f, Vec2(dx, dy), height, 1), DelayTime::create(0.3f),
                             Spawn::create(MoveTo::create(0.5f, target), ScaleTo::create(0.5f, 0.2f)),

@@ -5,8 +5,8 @@
 #include "MiniGame/MiniGameInfo.h"
 #include "stage/actions/Actions.h"
 #include "stage/anim/ArmatureDataManager.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Helper.h"
 #include "stage/ui/LayoutReader.h"
@@ -24,12 +24,12 @@ constexpr float kShowSeconds = 2.0f;
 constexpr float kResolveSeconds = 2.0f;
 
 const CatLevelData catLevelDatas[MiniFindCatScene::kLevelCount] = {
-    {1, 2, 1, 0.75f, 1},  {2, 2, 2, 0.75f, 1},  {3, 2, 3, 0.75f, 1},  {4, 2, 3, 0.75f, 2},  {5, 2, 4, 0.75f, 2},
-    {6, 3, 4, 0.5f, 2},   {7, 3, 4, 0.5f, 3},   {8, 3, 5, 0.5f, 3},   {9, 3, 5, 0.5f, 3},   {10, 3, 5, 0.5f, 3},
-    {11, 3, 5, 0.5f, 3},  {12, 3, 5, 0.5f, 3},  {13, 3, 5, 0.5f, 3},  {14, 3, 6, 0.5f, 3},  {15, 3, 6, 0.5f, 3},
-    {16, 4, 6, 0.3f, 4},  {17, 4, 6, 0.3f, 4},  {18, 4, 6, 0.3f, 4},  {19, 4, 7, 0.3f, 4},  {20, 4, 7, 0.3f, 4},
-    {21, 4, 7, 0.3f, 4},  {22, 4, 7, 0.3f, 4},  {23, 4, 7, 0.3f, 4},  {24, 4, 7, 0.3f, 4},  {25, 4, 7, 0.3f, 4},
-    {26, 4, 8, 0.3f, 4},  {27, 4, 8, 0.3f, 4},  {28, 4, 8, 0.3f, 4},  {29, 4, 8, 0.3f, 4},  {30, 4, 8, 0.3f, 5},
+    {1, 2, 1, 0.75f, 1}, {2, 2, 2, 0.75f, 1}, {3, 2, 3, 0.75f, 1}, {4, 2, 3, 0.75f, 2}, {5, 2, 4, 0.75f, 2},
+    {6, 3, 4, 0.5f, 2},  {7, 3, 4, 0.5f, 3},  {8, 3, 5, 0.5f, 3},  {9, 3, 5, 0.5f, 3},  {10, 3, 5, 0.5f, 3},
+    {11, 3, 5, 0.5f, 3}, {12, 3, 5, 0.5f, 3}, {13, 3, 5, 0.5f, 3}, {14, 3, 6, 0.5f, 3}, {15, 3, 6, 0.5f, 3},
+    {16, 4, 6, 0.3f, 4}, {17, 4, 6, 0.3f, 4}, {18, 4, 6, 0.3f, 4}, {19, 4, 7, 0.3f, 4}, {20, 4, 7, 0.3f, 4},
+    {21, 4, 7, 0.3f, 4}, {22, 4, 7, 0.3f, 4}, {23, 4, 7, 0.3f, 4}, {24, 4, 7, 0.3f, 4}, {25, 4, 7, 0.3f, 4},
+    {26, 4, 8, 0.3f, 4}, {27, 4, 8, 0.3f, 4}, {28, 4, 8, 0.3f, 4}, {29, 4, 8, 0.3f, 4}, {30, 4, 8, 0.3f, 5},
 };
 
 MiniGTools* tools() { return MiniGTools::getInstance(); }
@@ -214,8 +214,8 @@ void MiniFindCatScene::swapOnce() {
                                    }
                                    phase = 2;
                                    for (const RefPtr<Node>& node : pausableNodes)
-                                       node->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f),
-                                                                        ScaleTo::create(0.2f, 1.0f)));
+                                       node->runAction(
+                                           Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f)));
                                })));
 }
 
@@ -250,11 +250,14 @@ bool MiniFindCatScene::onPick(const Vec2& worldPoint) {
         const Vec2 from = convertToNodeSpace(boxLayer->convertToWorldSpace(picked->getPosition()));
         const int coins = levelData(levelNumber - 1).coins;
         for (int i = 0; i < coins; ++i)
-            flyCoin(from, 0.5f, coinLabel, [this] {
-                score += 1;
-                refresh();
-                tools()->playEffect(EFFECT_MUSIC_COIN1);
-            }, true);
+            flyCoin(
+                from, 0.5f, coinLabel,
+                [this] {
+                    score += 1;
+                    refresh();
+                    tools()->playEffect(EFFECT_MUSIC_COIN1);
+                },
+                true);
     }
     phase = 1;
     runAction(Sequence::create(DelayTime::create(kResolveSeconds), CallFunc::create([this] {

@@ -10,8 +10,8 @@
 #include "stage/anim/AnimationCache.h"
 #include "stage/anim/ParticleBatchNode.h"
 #include "stage/anim/ParticleSystem.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scale9Sprite.h"
 #include "stage/scene/Sprite.h"
@@ -70,9 +70,7 @@ int MiniFishingScene::fishIdForDraw(int c) {
     return kFishCount - 1;
 }
 
-int MiniFishingScene::fishInWave(int waves, int extra) {
-    return waves >= 1 && waves % 3 == 0 ? (extra & 1) + 2 : 1;
-}
+int MiniFishingScene::fishInWave(int waves, int extra) { return waves >= 1 && waves % 3 == 0 ? (extra & 1) + 2 : 1; }
 
 Vec2 MiniFishingScene::hookPoint(const Vec2& origin, float ropeLength, float hookHeight, float rotation) {
     const float length = ropeLength + hookHeight / 2;
@@ -137,7 +135,8 @@ void MiniFishingScene::buildLayout() {
     }
     if (Node* sky = ui::seekNodeByName(gameRoot, "Image_Sky")) {
         const Size& size = sky->getContentSize();
-        sky->setScale(win.width / std::max(1.0f, size.width), (win.height - seaHeight + 40) / std::max(1.0f, size.height));
+        sky->setScale(win.width / std::max(1.0f, size.width),
+                      (win.height - seaHeight + 40) / std::max(1.0f, size.height));
         sky->setPositionY(win.height);
     }
     boat = ui::seekNodeByName(gameRoot, "Img_Boat");
@@ -215,7 +214,9 @@ void MiniFishingScene::createWaveFish(float) {
         }
         gameRoot->addChild(fish, 11);
         const Size size = fish->getContentSize();
-        const char* sign = row.kind == FISH_KIND_TAKES_TIME ? kSubTime : row.kind == FISH_KIND_ADDS_TIME ? kAddTime : nullptr;
+        const char* sign = row.kind == FISH_KIND_TAKES_TIME  ? kSubTime
+                           : row.kind == FISH_KIND_ADDS_TIME ? kAddTime
+                                                             : nullptr;
         if (sign) {
             if (Animation* animation = AnimationCache::getInstance()->getAnimation(sign)) {
                 Sprite* child = Sprite::createWithSpriteFrame(animation->getFrames().front()->getSpriteFrame());
@@ -381,8 +382,8 @@ void MiniFishingScene::catchResult() {
                 break;
             case FISH_KIND_ADDS_TIME: {
                 const int seconds = row.value;
-                flyTimeSign(at, seconds == 5 ? "fish_add_5s.png" : "fish_add_10s.png", Vec2(0.5f, 0.5f), 0.2f, timeLabel,
-                            [this, seconds] { onAddTimeCallback(nullptr, seconds); });
+                flyTimeSign(at, seconds == 5 ? "fish_add_5s.png" : "fish_add_10s.png", Vec2(0.5f, 0.5f), 0.2f,
+                            timeLabel, [this, seconds] { onAddTimeCallback(nullptr, seconds); });
                 break;
             }
             case FISH_KIND_TAKES_TIME: {
@@ -390,18 +391,19 @@ void MiniFishingScene::catchResult() {
                 Sprite* flash = Sprite::createWithSpriteFrameName(kFlashFrame);
                 flash->setPosition(win.width / 2, win.height / 2);
                 const Size size = flash->getContentSize();
-                if (size.width > 0 && size.height > 0) flash->setScale(win.width / size.width, win.height / size.height);
+                if (size.width > 0 && size.height > 0)
+                    flash->setScale(win.width / size.width, win.height / size.height);
                 addChild(flash, 10);
-                flash->runAction(Sequence::create(
-                    Repeat::create(Sequence::create(FadeOut::create(0.1f), FadeIn::create(0.1f)), 3), RemoveSelf::create()));
+                flash->runAction(
+                    Sequence::create(Repeat::create(Sequence::create(FadeOut::create(0.1f), FadeIn::create(0.1f)), 3),
+                                     RemoveSelf::create()));
                 tools()->playEffect(EFFECT_MUSIC_DAMAGE);
                 const int seconds = row.value;
-                flyTimeSign(at, seconds == 5 ? "fish_sub_5s.png" : "fish_sub_10s.png", Vec2(0.5f, 0.5f), 0.2f, timeLabel,
-                            [this, seconds] { onSubTimeCallback(nullptr, seconds); });
+                flyTimeSign(at, seconds == 5 ? "fish_sub_5s.png" : "fish_sub_10s.png", Vec2(0.5f, 0.5f), 0.2f,
+                            timeLabel, [this, seconds] { onSubTimeCallback(nullptr, seconds); });
                 break;
             }
-            default:
-                break;
+            default: break;
         }
         fish->runAction(RepeatForever::create(RotateBy::create(1, 360)));
         fish->runAction(Sequence::create(

@@ -7,10 +7,10 @@
 #include "stage/actions/Actions.h"
 #include "stage/anim/AnimationCache.h"
 #include "stage/anim/ArmatureDataManager.h"
-#include "stage/render/SpriteFrame.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/base/Log.h"
+#include "stage/render/SpriteFrame.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
@@ -70,9 +70,7 @@ MiniGTools* MiniGTools::getInstance() {
     return instance;
 }
 
-void MiniGTools::clearHooks() {
-    *this = MiniGTools();
-}
+void MiniGTools::clearHooks() { *this = MiniGTools(); }
 
 void MiniGTools::showNativeAd(Node* node) {
     if (!showNativeAdHook || !node) return;
@@ -85,8 +83,8 @@ void MiniGTools::showNativeAd(Node* node) {
 void MiniGTools::showPopAd(float delay) {
     if (!popAd1Hook) return;
     popAd1Hook();
-    Director::getInstance()->getScheduler()->schedule(
-        [this](float) { call(popAd2Hook); }, this, 0, 0, delay, false, "SCHEDULE_CLEAR");
+    Director::getInstance()->getScheduler()->schedule([this](float) { call(popAd2Hook); }, this, 0, 0, delay, false,
+                                                      "SCHEDULE_CLEAR");
 }
 
 void MiniGTools::returnGameMainScene(int result) {

@@ -126,13 +126,9 @@ void MiniGame::setBackKey(bool on) {
 
 void MiniGame::onItem(Widget* item, int type) {
     switch (static_cast<Widget::TouchEventType>(type)) {
-        case Widget::TouchEventType::BEGAN:
-            item->setScale(1.1f);
-            break;
+        case Widget::TouchEventType::BEGAN: item->setScale(1.1f); break;
         case Widget::TouchEventType::MOVED:
-        case Widget::TouchEventType::CANCELED:
-            item->setScale(1.0f);
-            break;
+        case Widget::TouchEventType::CANCELED: item->setScale(1.0f); break;
         case Widget::TouchEventType::ENDED:
             MiniGTools::getInstance()->playEffect(EFFECT_MUSIC_BUTTON, false);
             item->setScale(1.0f);

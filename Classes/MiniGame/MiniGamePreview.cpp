@@ -95,15 +95,10 @@ void MiniGamePreview::setBackKey(bool on) {
 
 MiniBaseLayer* MiniGamePreview::createGame(int gameIndex) {
     switch (gameIndex) {
-        case MINI_GAME_HIT_MOUSE:
-            return MiniHitMouseScene::create();
-        case MINI_GAME_FIND_CAT:
-            return MiniFindCatScene::create();
-        case MINI_GAME_FISHING:
-            return MiniFishingScene::create();
-        default:
-            STAGE_LOG_ERROR(kTag, "no mini-game %d to start", gameIndex);
-            return nullptr;
+        case MINI_GAME_HIT_MOUSE: return MiniHitMouseScene::create();
+        case MINI_GAME_FIND_CAT: return MiniFindCatScene::create();
+        case MINI_GAME_FISHING: return MiniFishingScene::create();
+        default: STAGE_LOG_ERROR(kTag, "no mini-game %d to start", gameIndex); return nullptr;
     }
 }
 

@@ -9,8 +9,8 @@
 #include "stage/anim/ArmatureDataManager.h"
 #include "stage/anim/ParticleBatchNode.h"
 #include "stage/anim/ParticleSystem.h"
-#include "stage/render/SpriteFrameCache.h"
 #include "stage/base/Log.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Helper.h"
 #include "stage/ui/LayoutReader.h"
@@ -108,7 +108,8 @@ void MiniHitMouseScene::buildLayout() {
     }
     if (Node* house = ui::seekNodeByName(gameRoot, "Image_House")) {
         const Size& size = house->getContentSize();
-        house->setScale((win.width - streetWidth) / std::max(1.0f, size.width), win.height / std::max(1.0f, size.height));
+        house->setScale((win.width - streetWidth) / std::max(1.0f, size.width),
+                        win.height / std::max(1.0f, size.height));
     }
     for (const char* name : {"Image_Line", "Image_Line_Shadown"})
         if (Node* line = ui::seekNodeByName(gameRoot, name))

@@ -11,8 +11,8 @@ enum MOUSESTATE : int { MOUSESTATE_RUNNING = 0, MOUSESTATE_HIT = 1 };
 struct MouseKindData {
     int runMovement;
     int hitMovement;
-    int coins;           // for a hit
-    int escapeSeconds;   // lost when it reaches the house
+    int coins;          // for a hit
+    int escapeSeconds;  // lost when it reaches the house
     const char* escapeFrame;
 };
 

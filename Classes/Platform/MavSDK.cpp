@@ -229,7 +229,9 @@ Rect MavSDK::getNativeAdRect() const {
 
 // ---------------------------------------------------------------- host results
 
-void MavSDK::watchVideoComplete(int result, const char* key) { watchVideoComplete(result, std::string(key ? key : "")); }
+void MavSDK::watchVideoComplete(int result, const char* key) {
+    watchVideoComplete(result, std::string(key ? key : ""));
+}
 
 void MavSDK::watchVideoComplete(int result, const std::string& key) {
     if (!Director::hasInstance()) {
@@ -237,9 +239,8 @@ void MavSDK::watchVideoComplete(int result, const std::string& key) {
         return;
     }
     // One closure per result, so two results before a frame both arrive.
-    Director::getInstance()->performFunctionInMainThread([result, key] {
-        MavSDK::getInstance()->videoResultCall(key.c_str(), result != 0 ? 1 : 0);
-    });
+    Director::getInstance()->performFunctionInMainThread(
+        [result, key] { MavSDK::getInstance()->videoResultCall(key.c_str(), result != 0 ? 1 : 0); });
 }
 
 void MavSDK::videoResultCall(const char* key, int failed) {

@@ -53,7 +53,8 @@ Widget* childIn(Node* parent, const std::string& name) {
 ActorAvatarForm* ActorAvatarForm::create() { return createAuto<ActorAvatarForm>(); }
 
 ActorAvatarForm::ActorAvatarForm() : Form(WINDOW_ID_AVATAR) {
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
+    NotificationCenter::getInstance()->addObserver(
+        this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
 }
 
 ActorAvatarForm::~ActorAvatarForm() {
@@ -197,9 +198,7 @@ std::vector<int> ActorAvatarForm::getUnlockItemsByClass(int classId) const {
     return ids;
 }
 
-void ActorAvatarForm::playChangeClothSoundEffect() {
-    playEffect(kSoundCloth + GTools::getInstance()->random(0, 2));
-}
+void ActorAvatarForm::playChangeClothSoundEffect() { playEffect(kSoundCloth + GTools::getInstance()->random(0, 2)); }
 
 void ActorAvatarForm::refresh(Ref*) {
     if (!_itemBoard) return;

@@ -37,7 +37,8 @@ void playTap() { SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON); }
 DecorationShopForm* DecorationShopForm::create() { return createAuto<DecorationShopForm>(); }
 
 DecorationShopForm::DecorationShopForm() : LayoutPopup(WINDOW_ID_DECORATION_SHOP, kLayoutFile, kTag) {
-    NotificationCenter::getInstance()->addObserver(this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
+    NotificationCenter::getInstance()->addObserver(
+        this, [this](Ref* o) { refresh(o); }, notify::kUnlockItem);
 }
 
 DecorationShopForm::~DecorationShopForm() {
@@ -69,7 +70,8 @@ void DecorationShopForm::createUI() {
             if (type != Widget::TouchEventType::ENDED || _bClosing) return;
             playTap();
             _bClosing = true;
-            popup::closePopup(this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
+            popup::closePopup(
+                this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
         });
     }
     onCutType();

@@ -145,9 +145,7 @@ void LoginRewardForm::onClaim() {
 
     std::string picture = kCoinsPicture;
     switch (day->BonusType) {
-        case 0:
-            progress::addCoins(day->Number);
-            break;
+        case 0: progress::addCoins(day->Number); break;
         case 1:
             if (const Avatar* avatar = items->getAvatarByID(day->BonusID)) {
                 Permission::getInstance()->unlockItemPermission(avatar->ItemKey);
@@ -185,5 +183,6 @@ void LoginRewardForm::onClaim() {
 void LoginRewardForm::closeForm(Ref*) {
     if (_bClosing) return;
     _bClosing = true;
-    popup::closePopup(this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
+    popup::closePopup(
+        this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
 }

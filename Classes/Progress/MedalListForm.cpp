@@ -124,7 +124,8 @@ void MedalListForm::createItems() {
                     });
                     page->addChild(tile);
                     _cardWidgets.push_back(tile);
-                    if (Widget* lock = ui::Helper::seekWidgetByName(tile, "Img_Lock")) lock->setVisible(cardLocked(card));
+                    if (Widget* lock = ui::Helper::seekWidgetByName(tile, "Img_Lock"))
+                        lock->setVisible(cardLocked(card));
                     if (ui::ImageView* icon = imageIn(tile, "Img_Icon")) {
                         if (card->Icon.empty())
                             STAGE_LOG_WARN(kTag, "medal card %d has no picture; the layout's stays", card->ID);
@@ -189,7 +190,8 @@ void MedalListForm::changePage(int tag) {
         auto* dot = imageIn(dots, name.c_str());
         if (!dot) continue;
         dot->setVisible(k <= _pageCount);
-        if (_pageCount > 0) dot->setPosition(Vec2(s.width / static_cast<float>(_pageCount) * (k - 0.5f), s.height * 0.5f));
+        if (_pageCount > 0)
+            dot->setPosition(Vec2(s.width / static_cast<float>(_pageCount) * (k - 0.5f), s.height * 0.5f));
         dot->loadTexture(k == _page + 1 ? kDotCurrent : kDotOther);
     }
 }
@@ -218,6 +220,7 @@ void MedalListForm::onClose(Widget* button, Widget::TouchEventType type) {
         button->stopAllActions();
         button->setScale(1);
         _bClosing = true;
-        popup::closePopup(this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
+        popup::closePopup(
+            this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
     }
 }

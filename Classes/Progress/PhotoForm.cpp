@@ -90,7 +90,8 @@ void PhotoForm::createUI() {
 void PhotoForm::closeForm(Ref*) {
     if (_bClosing || !_root) return;
     _bClosing = true;
-    popup::closePopup(this, _root, kBoxName, [this](Ref*) { _root = nullptr; }, kTag);
+    popup::closePopup(
+        this, _root, kBoxName, [this](Ref*) { _root = nullptr; }, kTag);
 }
 
 void PhotoForm::onButton(const std::string& name) {

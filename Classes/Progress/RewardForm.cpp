@@ -61,9 +61,9 @@ void RewardForm::createUI() {
         });
         delayShowNode(close, 0.6f, FORM_SHOW_SPEED_NORMAL, false);
     }
-    if (Widget* gold = _root ? ui::Helper::seekWidgetByName(progress::need(_root, "Btn_Minigame", kLayoutFile, kTag),
-                                                            "Txt_Gold")
-                             : nullptr)
+    if (Widget* gold =
+            _root ? ui::Helper::seekWidgetByName(progress::need(_root, "Btn_Minigame", kLayoutFile, kTag), "Txt_Gold")
+                  : nullptr)
         progress::setText(gold, std::to_string(kMiniGameCoins), kTag);
     if (Widget* gold = ui::Helper::seekWidgetByName(progress::need(_root, "Btn_Video", kLayoutFile, kTag), "Txt_Gold"))
         progress::setText(gold, std::to_string(kVideoCoins), kTag);
@@ -89,8 +89,8 @@ void RewardForm::onMiniGame() {
     playMiniGame(false, [this] {
         // Back from the module: the screen's own music again.
         GameScene* day = GameScene::running();
-        SoundManage::getInstance()->playMusic(
-            day ? NavMenuForm::musicAfterMiniGame(day->getCurrentForm()) : RES_SOUND_ID_MUSIC_HALL);
+        SoundManage::getInstance()->playMusic(day ? NavMenuForm::musicAfterMiniGame(day->getCurrentForm())
+                                                  : RES_SOUND_ID_MUSIC_HALL);
         if (Widget* close = _root ? ui::Helper::seekWidgetByName(_root, "Btn_Close") : nullptr)
             delayEnableWidget(close, kCloseLock);
     });
@@ -111,5 +111,6 @@ void RewardForm::onVideo() {
 void RewardForm::closeForm(Ref*) {
     if (_bClosing) return;
     _bClosing = true;
-    popup::closePopup(this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
+    popup::closePopup(
+        this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
 }

@@ -103,5 +103,6 @@ void VideoRewardForm::closeForm(Ref*) {
     if (_bClosing) return;
     _bClosing = true;
     if (_subWindowCallback) _subWindowCallback(_bCloseResult);
-    popup::closePopup(this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
+    popup::closePopup(
+        this, _root, popup::kBox, [this](Ref*) { _root = nullptr; }, kTag);
 }

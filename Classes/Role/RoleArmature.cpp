@@ -219,14 +219,9 @@ void RoleArmature::doAction() {
             setLocalZOrder(step->Zorder);
             applyStepScale(step);
             break;
-        case 3:
-            NotificationCenter::getInstance()->postNotification(notify::kOpenDoor);
-            break;
-        case 4:
-            NotificationCenter::getInstance()->postNotification(notify::kCloseDoor);
-            break;
-        default:
-            break;
+        case 3: NotificationCenter::getInstance()->postNotification(notify::kOpenDoor); break;
+        case 4: NotificationCenter::getInstance()->postNotification(notify::kCloseDoor); break;
+        default: break;
     }
     ++stepIndex;
     if (static_cast<size_t>(stepIndex) < steps.size()) {
@@ -303,8 +298,9 @@ void RoleArmature::showDialog(int) {
         dialog->setBright(true);
         dialog->setTouchEnabled(true);
         dialog->setScale(0.0f);
-        dialog->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.8f, 1.05f), ScaleTo::create(0.1f, 0.95f),
-                                                                 ScaleTo::create(0.05f, 1.0f), DelayTime::create(6.0f))));
+        dialog->runAction(
+            RepeatForever::create(Sequence::create(ScaleTo::create(0.8f, 1.05f), ScaleTo::create(0.1f, 0.95f),
+                                                   ScaleTo::create(0.05f, 1.0f), DelayTime::create(6.0f))));
     }
     playOnceThenIdle(ACTION_ARRIVE);
     if (!returning) {
@@ -321,9 +317,10 @@ void RoleArmature::idleAction() {
 void RoleArmature::startIdleLoop() {
     stopActionByTag(kIdleLoopTag);
     Action* loop = RepeatForever::create(Sequence::create(DelayTime::create(kGestureInterval), CallFunc::create([this] {
-        // Delivery customers keep still while they wait.
-        if (role && role->Type != E_ROLE_TYPE_DELIVERY) playOnceThenIdle(ACTION_IDLE_GESTURE);
-    })));
+                                                              // Delivery customers keep still while they wait.
+                                                              if (role && role->Type != E_ROLE_TYPE_DELIVERY)
+                                                                  playOnceThenIdle(ACTION_IDLE_GESTURE);
+                                                          })));
     loop->setTag(kIdleLoopTag);
     runAction(loop);
 }
@@ -331,14 +328,16 @@ void RoleArmature::startIdleLoop() {
 void RoleArmature::waitAction() {
     stopActionByTag(kIdleLoopTag);
     Action* loop = RepeatForever::create(Sequence::create(DelayTime::create(kGestureInterval), CallFunc::create([this] {
-        const int r = std::rand() % 3;
-        int id = ACTION_GESTURE;
-        if (r == 2)
-            id = ACTION_ARRIVE;
-        else if (r == 0)
-            id = (role && role->Type == E_ROLE_TYPE_DELIVERY) ? ACTION_GESTURE : ACTION_IDLE_GESTURE;
-        playOnceThenIdle(id);
-    })));
+                                                              const int r = std::rand() % 3;
+                                                              int id = ACTION_GESTURE;
+                                                              if (r == 2)
+                                                                  id = ACTION_ARRIVE;
+                                                              else if (r == 0)
+                                                                  id = (role && role->Type == E_ROLE_TYPE_DELIVERY)
+                                                                           ? ACTION_GESTURE
+                                                                           : ACTION_IDLE_GESTURE;
+                                                              playOnceThenIdle(id);
+                                                          })));
     loop->setTag(kIdleLoopTag);
     runAction(loop);
 }

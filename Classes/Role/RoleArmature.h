@@ -140,23 +140,23 @@ public:
 
     // ---- order data (public: the hall writes them after creation, the
     // order card, the chat and the kitchen read and write them)
-    Role* role = nullptr;                 // not owned
-    RoleAction* curAction = nullptr;      // last action record looked up
+    Role* role = nullptr;             // not owned
+    RoleAction* curAction = nullptr;  // last action record looked up
     int inPathId = -1;
     int outPathId = -1;
     bool touchable = true;
     bool waiting = false;
-    int demand = 0;                       // 1 plain, 2 brings a medal card, 3 delivery
+    int demand = 0;  // 1 plain, 2 brings a medal card, 3 delivery
     bool hasMedalCard = false;
-    int medalCardId = 0;                  // the card the chat chose for this customer (0 none)
-    int model = 0;                        // Model id of the recipe
-    int stars = 0;                        // the order's score
-    Path* curStep = nullptr;              // not owned
-    std::vector<Path*> steps;             // not owned, ascending Index
-    stage::ui::Widget* body = nullptr;    // "Panel_Role"
-    stage::ui::Widget* dialog = nullptr;  // "Img_Dialog"
+    int medalCardId = 0;                         // the card the chat chose for this customer (0 none)
+    int model = 0;                               // Model id of the recipe
+    int stars = 0;                               // the order's score
+    Path* curStep = nullptr;                     // not owned
+    std::vector<Path*> steps;                    // not owned, ascending Index
+    stage::ui::Widget* body = nullptr;           // "Panel_Role"
+    stage::ui::Widget* dialog = nullptr;         // "Img_Dialog"
     stage::ui::ImageView* dialogItem = nullptr;  // "Img_Item"
-    stage::ui::Widget* tip = nullptr;     // "Img_Tip", kept hidden
+    stage::ui::Widget* tip = nullptr;            // "Img_Tip", kept hidden
     TouchCallback touchCallback;
     int roleStatus = STATUS_CREATED;
     bool happy = true;
@@ -164,7 +164,7 @@ public:
     bool canWalk = true;
     int stepIndex = 0;
     float roleScale = 1.0f;
-    bool leaving = false;                 // served or sent away
+    bool leaving = false;  // served or sent away
 
 private:
     // Plays the role's action on track 0; false when the role lacks it.

@@ -1,18 +1,18 @@
 #include "Utils/GTools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <algorithm>
 
 #include "GameLayout.h"
 #include "stage/actions/ActionInstant.h"
 #include "stage/actions/ActionInterval.h"
-#include "stage/base/Clock.h"
 #include "stage/anim/AnimationCache.h"
-#include "stage/render/SpriteFrameCache.h"
+#include "stage/base/Clock.h"
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/Scene.h"
@@ -109,7 +109,9 @@ void GTools::applyLayoutCode(Node* node, LayoutCode code) {
             applyLayoutCode(node, LayoutCode::CENTER_Y);
             applyLayoutCode(node, LayoutCode::RIGHT);
             break;
-        case LayoutCode::SCALE: node->setScale(node->getScaleX() * GAME_SCALE_X, node->getScaleY() * GAME_SCALE_Y); break;
+        case LayoutCode::SCALE:
+            node->setScale(node->getScaleX() * GAME_SCALE_X, node->getScaleY() * GAME_SCALE_Y);
+            break;
         case LayoutCode::SCALE_X: node->setScaleX(node->getScaleX() * GAME_SCALE_X); break;
         case LayoutCode::SCALE_Y: node->setScaleY(node->getScaleY() * GAME_SCALE_Y); break;
         case LayoutCode::SCALE_POSITION: node->setPosition(p.x * GAME_SCALE_X, p.y * GAME_SCALE_Y); break;

@@ -21,23 +21,23 @@ class Node;
 // What GTools::autoLayoutNode does to a node, on the design size (W x H)
 // of a layout authored for 960 x 640. The values are the game's layout codes.
 enum class LayoutCode : int {
-    END = 0,               // ends the list (so does any value below 0)
-    TOP = 1,               // keeps its distance from the top edge: y = H - (640 - y)
-    BOTTOM = 2,            // unchanged
-    LEFT = 3,              // unchanged
-    RIGHT = 4,             // keeps its distance from the right edge: x = W - (960 - x)
-    CENTER = 5,            // (W / 2, H / 2)
-    CENTER_X = 6,          // x = W / 2
-    CENTER_Y = 7,          // y = H / 2
-    CENTER_X_TOP = 8,      // CENTER_X, then TOP
-    CENTER_X_BOTTOM = 9,   // CENTER_X, then BOTTOM
-    CENTER_Y_LEFT = 10,    // CENTER_Y, then LEFT
-    CENTER_Y_RIGHT = 11,   // CENTER_Y, then RIGHT
-    SCALE = 12,            // scale times both layout scales
-    SCALE_X = 13,          // X scale times GAME_SCALE_X
-    SCALE_Y = 14,          // Y scale times GAME_SCALE_Y
-    SCALE_POSITION = 15,   // position times the layout scales
-    SCALE_SIZE = 16,       // content size times the layout scales
+    END = 0,              // ends the list (so does any value below 0)
+    TOP = 1,              // keeps its distance from the top edge: y = H - (640 - y)
+    BOTTOM = 2,           // unchanged
+    LEFT = 3,             // unchanged
+    RIGHT = 4,            // keeps its distance from the right edge: x = W - (960 - x)
+    CENTER = 5,           // (W / 2, H / 2)
+    CENTER_X = 6,         // x = W / 2
+    CENTER_Y = 7,         // y = H / 2
+    CENTER_X_TOP = 8,     // CENTER_X, then TOP
+    CENTER_X_BOTTOM = 9,  // CENTER_X, then BOTTOM
+    CENTER_Y_LEFT = 10,   // CENTER_Y, then LEFT
+    CENTER_Y_RIGHT = 11,  // CENTER_Y, then RIGHT
+    SCALE = 12,           // scale times both layout scales
+    SCALE_X = 13,         // X scale times GAME_SCALE_X
+    SCALE_Y = 14,         // Y scale times GAME_SCALE_Y
+    SCALE_POSITION = 15,  // position times the layout scales
+    SCALE_SIZE = 16,      // content size times the layout scales
 };
 
 // Language of the device, as the parents' gate asks for it.

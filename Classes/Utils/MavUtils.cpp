@@ -88,16 +88,10 @@ std::string MavUtils::getcurrTime() {
     return buf;
 }
 
-std::string MavUtils::toStringForHourTime(float seconds) {
-    return twoDigits(static_cast<long>(seconds) / 3600);
-}
+std::string MavUtils::toStringForHourTime(float seconds) { return twoDigits(static_cast<long>(seconds) / 3600); }
 
-std::string MavUtils::toStringForMinuteTime(float seconds) {
-    return twoDigits(static_cast<long>(seconds) / 60 % 60);
-}
+std::string MavUtils::toStringForMinuteTime(float seconds) { return twoDigits(static_cast<long>(seconds) / 60 % 60); }
 
-std::string MavUtils::toStringForSecondTime(float seconds) {
-    return twoDigits(static_cast<long>(seconds) % 60);
-}
+std::string MavUtils::toStringForSecondTime(float seconds) { return twoDigits(static_cast<long>(seconds) % 60); }
 
 }  // namespace mav

@@ -34,9 +34,13 @@ protected:
 
 private:
     template <class U>
-    static auto destroyImpl(U* p, int) -> decltype(p->release(), void()) { p->release(); }
+    static auto destroyImpl(U* p, int) -> decltype(p->release(), void()) {
+        p->release();
+    }
     template <class U>
-    static void destroyImpl(U* p, long) { delete p; }
+    static void destroyImpl(U* p, long) {
+        delete p;
+    }
     static void destroy(T* p) {
         if (p) destroyImpl(p, 0);
     }

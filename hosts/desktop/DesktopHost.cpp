@@ -52,13 +52,16 @@ int runHost(const HostOptions& o) {
     auto* files = FileUtils::getInstance();
     if (!o.dataDir.empty()) files->setWritablePath(std::filesystem::absolute(o.dataDir).string());
     // The game puts "res" first on the search path; the resource folder's parent is the root for it.
-    std::filesystem::path res = o.resDir.empty() ? std::filesystem::path(PIZZERIA_DEFAULT_RES) : std::filesystem::path(o.resDir);
+    std::filesystem::path res =
+        o.resDir.empty() ? std::filesystem::path(PIZZERIA_DEFAULT_RES) : std::filesystem::path(o.resDir);
     res = std::filesystem::absolute(res);
     files->setDefaultResourceRoot(res.parent_path().string());
     files->addSearchPath(res.string(), false);
 
-    if (o.epoch) Clock::pinEpoch(*o.epoch);
-    else if (o.headless) Clock::pinEpoch(static_cast<double>(std::time(nullptr)));
+    if (o.epoch)
+        Clock::pinEpoch(*o.epoch);
+    else if (o.headless)
+        Clock::pinEpoch(static_cast<double>(std::time(nullptr)));
 
     Director* director = Director::getInstance();
     int scriptErrors = 0;

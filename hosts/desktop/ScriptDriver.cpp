@@ -102,7 +102,8 @@ bool expandGroups(const std::vector<std::string>& words, std::vector<std::string
         word.erase(close);
         if (word.find_first_of("()") != std::string::npos) return false;
         if (!word.empty()) group.push_back(word);
-        if (group.empty() || static_cast<double>(group.size()) * times + static_cast<double>(out.size()) > kMaxPathMoves)
+        if (group.empty() ||
+            static_cast<double>(group.size()) * times + static_cast<double>(out.size()) > kMaxPathMoves)
             return false;
         for (int i = 0; i < times; ++i) out.insert(out.end(), group.begin(), group.end());
         group.clear();
@@ -176,7 +177,7 @@ void ScriptDriver::frame() { stage::Director::getInstance()->advanceFrames(1); }
 
 void ScriptDriver::touch(int phase, float x, float y) {
     stage::Director::getInstance()->getEventDispatcher()->queueTouch(static_cast<stage::TouchPhase>(phase), kTouchId,
-                                                                      stage::Vec2(x, y));
+                                                                     stage::Vec2(x, y));
     frame();
 }
 
@@ -192,8 +193,8 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
         const std::vector<stage::Node*> found = findVisible(name);
         if (found.empty()) return fail(n, "no visible widget named " + name);
         if (static_cast<size_t>(k) > found.size())
-            return fail(n, "only " + std::to_string(found.size()) + " visible widget" +
-                               (found.size() == 1 ? "" : "s") + " named " + name);
+            return fail(n, "only " + std::to_string(found.size()) + " visible widget" + (found.size() == 1 ? "" : "s") +
+                               " named " + name);
         out = found[static_cast<size_t>(k - 1)];
         return true;
     };

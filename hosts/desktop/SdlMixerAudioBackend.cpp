@@ -81,7 +81,8 @@ bool SdlMixerAudioBackend::open() {
 // ---------------------------------------------------------------- music
 
 Mix_Music* SdlMixerAudioBackend::loadMusic(const std::string& path) {
-    return loadCached(musics_, reportedBad_, path, [](const char* p) { return Mix_LoadMUS(p); }, "music");
+    return loadCached(
+        musics_, reportedBad_, path, [](const char* p) { return Mix_LoadMUS(p); }, "music");
 }
 
 void SdlMixerAudioBackend::preloadMusic(const std::string& path) {
@@ -141,7 +142,8 @@ void SdlMixerAudioBackend::setMusicVolume(float volume) {
 // ---------------------------------------------------------------- effects
 
 Mix_Chunk* SdlMixerAudioBackend::loadChunk(const std::string& path) {
-    return loadCached(chunks_, reportedBad_, path, [](const char* p) { return Mix_LoadWAV(p); }, "effect");
+    return loadCached(
+        chunks_, reportedBad_, path, [](const char* p) { return Mix_LoadWAV(p); }, "effect");
 }
 
 void SdlMixerAudioBackend::preloadEffect(const std::string& path) {

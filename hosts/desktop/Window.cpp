@@ -162,7 +162,8 @@ bool Window::pollEvents() {
                 if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                                           e.key.keysym.sym == SDLK_AC_BACK)) {
                     input->queueKey(stage::KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
-                    if (testMode_) STAGE_LOG_INFO(kTag, "test back key %s", e.type == SDL_KEYDOWN ? "pressed" : "released");
+                    if (testMode_)
+                        STAGE_LOG_INFO(kTag, "test back key %s", e.type == SDL_KEYDOWN ? "pressed" : "released");
                 }
                 break;
             case SDL_WINDOWEVENT:
@@ -239,13 +240,47 @@ void Window::injectTestEvents(uint64_t frame) {
     // Each step once, in order: click, minimise, restore a few passes later,
     // back key, close.
     switch (testStep_) {
-        case 0: if (frame >= kTestPress) { mouse(true); ++testStep_; } break;
-        case 1: if (frame >= kTestRelease) { mouse(false); ++testStep_; } break;
-        case 2: if (frame >= kTestMinimise) { windowEvent(SDL_WINDOWEVENT_MINIMIZED); ++testStep_; } break;
-        case 3: if (minimised_ && ++testWait_ >= 3) { windowEvent(SDL_WINDOWEVENT_RESTORED); ++testStep_; } break;
-        case 4: if (!minimised_ && frame >= kTestBack) { key(true); ++testStep_; } break;
-        case 5: key(false); ++testStep_; break;
-        case 6: if (frame >= kTestClose) { e.type = SDL_QUIT; SDL_PushEvent(&e); ++testStep_; } break;
+        case 0:
+            if (frame >= kTestPress) {
+                mouse(true);
+                ++testStep_;
+            }
+            break;
+        case 1:
+            if (frame >= kTestRelease) {
+                mouse(false);
+                ++testStep_;
+            }
+            break;
+        case 2:
+            if (frame >= kTestMinimise) {
+                windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                ++testStep_;
+            }
+            break;
+        case 3:
+            if (minimised_ && ++testWait_ >= 3) {
+                windowEvent(SDL_WINDOWEVENT_RESTORED);
+                ++testStep_;
+            }
+            break;
+        case 4:
+            if (!minimised_ && frame >= kTestBack) {
+                key(true);
+                ++testStep_;
+            }
+            break;
+        case 5:
+            key(false);
+            ++testStep_;
+            break;
+        case 6:
+            if (frame >= kTestClose) {
+                e.type = SDL_QUIT;
+                SDL_PushEvent(&e);
+                ++testStep_;
+            }
+            break;
         default: break;
     }
 }

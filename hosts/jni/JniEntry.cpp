@@ -46,7 +46,8 @@ jfloatArray JNICALL getContentDesignSize(JNIEnv* env, jobject) {
 
 jboolean JNICALL surfaceStart(JNIEnv* env, jclass, jint width, jint height, jstring resourceRoot,
                               jstring writableFolder) {
-    return jnihost::surfaceStart(width, height, jnihost::toUtf8(env, resourceRoot), jnihost::toUtf8(env, writableFolder))
+    return jnihost::surfaceStart(width, height, jnihost::toUtf8(env, resourceRoot),
+                                 jnihost::toUtf8(env, writableFolder))
                ? JNI_TRUE
                : JNI_FALSE;
 }

@@ -7,10 +7,10 @@ namespace {
 
 constexpr const char* kTag = "jni";
 
-jclass gStringClass = nullptr;      // global reference
+jclass gStringClass = nullptr;         // global reference
 jmethodID gStringFromBytes = nullptr;  // String(byte[], String)
 jmethodID gStringGetBytes = nullptr;   // byte[] getBytes(String)
-jstring gUtf8Name = nullptr;        // global reference to "UTF-8"
+jstring gUtf8Name = nullptr;           // global reference to "UTF-8"
 
 }  // namespace
 

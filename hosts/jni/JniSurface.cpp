@@ -42,7 +42,8 @@ bool surfaceStart(int width, int height, const std::string& resourceRoot, const 
 
     app->initGLContextAttrs();
     if (!director->getOpenGLView())
-        director->setOpenGLView(GLView::create("Orlenbay", Size(static_cast<float>(width), static_cast<float>(height))));
+        director->setOpenGLView(
+            GLView::create("Orlenbay", Size(static_cast<float>(width), static_cast<float>(height))));
     if (!app->applicationDidFinishLaunching()) {
         STAGE_LOG_ERROR(kTag, "start: the game did not launch");
         return false;
@@ -78,9 +79,7 @@ void surfaceTouch(int phase, int id, float x, float y) {
         case static_cast<int>(SurfaceTouch::Moved): p = TouchPhase::Moved; break;
         case static_cast<int>(SurfaceTouch::Ended): p = TouchPhase::Ended; break;
         case static_cast<int>(SurfaceTouch::Cancelled): p = TouchPhase::Cancelled; break;
-        default:
-            STAGE_LOG_WARN(kTag, "touch: unknown phase %d ignored", phase);
-            return;
+        default: STAGE_LOG_WARN(kTag, "touch: unknown phase %d ignored", phase); return;
     }
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();

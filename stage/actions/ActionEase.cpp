@@ -110,18 +110,18 @@ EaseElastic::EaseElastic(ActionInterval* action, float period) : ActionEase(acti
 }
 
 // Each easing: create() checks the action, clone() copies the inner action.
-#define STAGE_EASE_FACTORY(Name)                                                  \
-    Name* Name::create(ActionInterval* action) {                                  \
-        STAGE_CHECK(action != nullptr);                                           \
-        return action ? autoreleased(new Name(action)) : nullptr;                 \
-    }                                                                             \
+#define STAGE_EASE_FACTORY(Name)                                  \
+    Name* Name::create(ActionInterval* action) {                  \
+        STAGE_CHECK(action != nullptr);                           \
+        return action ? autoreleased(new Name(action)) : nullptr; \
+    }                                                             \
     Name* Name::clone() const { return cloned(new Name(inner_->clone())); }
 
-#define STAGE_EASE_FACTORY_ARG(Name, arg)                                         \
-    Name* Name::create(ActionInterval* action, float arg) {                       \
-        STAGE_CHECK(action != nullptr);                                           \
-        return action ? autoreleased(new Name(action, arg)) : nullptr;            \
-    }                                                                             \
+#define STAGE_EASE_FACTORY_ARG(Name, arg)                              \
+    Name* Name::create(ActionInterval* action, float arg) {            \
+        STAGE_CHECK(action != nullptr);                                \
+        return action ? autoreleased(new Name(action, arg)) : nullptr; \
+    }                                                                  \
     Name* Name::clone() const { return cloned(new Name(inner_->clone(), arg##_)); }
 
 STAGE_EASE_FACTORY(EaseExponentialIn)

@@ -47,8 +47,7 @@ public:
     // Null entries are skipped (and logged).
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
-        requires(std::derived_from<A, FiniteTimeAction> && ...)
-    static Sequence* create(A*... actions) {
+    requires(std::derived_from<A, FiniteTimeAction>&&...) static Sequence* create(A*... actions) {
         return create(std::vector<FiniteTimeAction*>{actions...});
     }
     Sequence* clone() const override;
@@ -72,8 +71,7 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
-        requires(std::derived_from<A, FiniteTimeAction> && ...)
-    static Spawn* create(A*... actions) {
+    requires(std::derived_from<A, FiniteTimeAction>&&...) static Spawn* create(A*... actions) {
         return create(std::vector<FiniteTimeAction*>{actions...});
     }
     Spawn* clone() const override;
@@ -309,7 +307,9 @@ private:
 class TintTo : public ActionInterval {
 public:
     static TintTo* create(float duration, const Color3B& color);
-    static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b) { return create(duration, Color3B(r, g, b)); }
+    static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b) {
+        return create(duration, Color3B(r, g, b));
+    }
     TintTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;

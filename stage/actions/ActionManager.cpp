@@ -145,8 +145,7 @@ struct ActionManager::Impl {
     void sweep() {
         for (auto& e : entries) {
             if (!e->alive) continue;
-            if (e->slots.size() != e->live)
-                std::erase_if(e->slots, [](const Slot& s) { return s.action == nullptr; });
+            if (e->slots.size() != e->live) std::erase_if(e->slots, [](const Slot& s) { return s.action == nullptr; });
             if (e->live == 0 && !e->paused) kill(e.get());
         }
         if (deadEntries) compact();

@@ -18,7 +18,8 @@ Animate* Animate::create(Animation* animation) {
 }
 
 Animate::Animate(Animation* animation)
-    : ActionInterval(animation->getDuration() * static_cast<float>(animation->getLoops() > 0 ? animation->getLoops() : 1)),
+    : ActionInterval(animation->getDuration() *
+                     static_cast<float>(animation->getLoops() > 0 ? animation->getLoops() : 1)),
       animation_(animation) {
     animation_->retain();
     const double total = animation->getTotalDelayUnits();
@@ -69,13 +70,16 @@ void Animate::update(float t) {
         const double within = pass - std::floor(pass);
         index = 0;
         for (size_t i = 0; i < splitTimes_.size(); ++i) {
-            if (splitTimes_[i] <= within + 1e-7) index = static_cast<int>(i);
-            else break;
+            if (splitTimes_[i] <= within + 1e-7)
+                index = static_cast<int>(i);
+            else
+                break;
         }
     }
     if (index == currentFrame_) return;
     currentFrame_ = index;
-    if (auto* s = dynamic_cast<Sprite*>(target_)) s->setSpriteFrame(frames[static_cast<size_t>(index)]->getSpriteFrame());
+    if (auto* s = dynamic_cast<Sprite*>(target_))
+        s->setSpriteFrame(frames[static_cast<size_t>(index)]->getSpriteFrame());
 }
 
 }  // namespace stage

@@ -30,8 +30,8 @@ public:
 private:
     explicit Animate(Animation* animation);
 
-    Animation* animation_ = nullptr;  // retained
-    std::vector<float> splitTimes_;   // normalised start of each frame within one pass
+    Animation* animation_ = nullptr;        // retained
+    std::vector<float> splitTimes_;         // normalised start of each frame within one pass
     SpriteFrame* originalFrame_ = nullptr;  // retained while running
     int currentFrame_ = -1;
     unsigned executedLoops_ = 0;

@@ -137,7 +137,8 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& configFile) {
                     if (!parent.empty()) {
                         bone.parent = data->findBone(parent);
                         if (bone.parent < 0)
-                            STAGE_LOG_WARN(kTag, "'%s': bone '%s' of '%s' names parent '%s' that does not come before it",
+                            STAGE_LOG_WARN(kTag,
+                                           "'%s': bone '%s' of '%s' names parent '%s' that does not come before it",
                                            configFile.c_str(), bone.name.c_str(), data->name.c_str(), parent.c_str());
                     }
                     bone.x = getFloat(b, "x", 0);
@@ -256,7 +257,8 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFile) 
         auto a = animations_.find(name);
         if (a != animations_.end() && a->second->file == configFile) animations_.erase(a);
     }
-    for (const std::string& sheet : it->second.sheets) SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+    for (const std::string& sheet : it->second.sheets)
+        SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
     files_.erase(it);
 }
 

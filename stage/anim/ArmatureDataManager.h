@@ -49,10 +49,10 @@ struct ArmatureMovementBoneData {
 
 struct ArmatureMovementData {
     std::string name;
-    int duration = 0;        // "dr", frames
-    bool loop = true;        // "lp"
-    int durationTo = 0;      // "to", frames of blending from the previous pose
-    float speedScale = 1;    // "sc"
+    int duration = 0;      // "dr", frames
+    bool loop = true;      // "lp"
+    int durationTo = 0;    // "to", frames of blending from the previous pose
+    float speedScale = 1;  // "sc"
     std::vector<ArmatureMovementBoneData> bones;
 };
 
@@ -87,8 +87,7 @@ public:
     bool addArmatureFileInfo(const std::string& configFile);
     // The editor's three-file form: the picture and sheet are added to the
     // sprite-frame cache, then the configuration is registered.
-    bool addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
-                             const std::string& configFile);
+    bool addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath, const std::string& configFile);
     // Unknown files are ignored.
     void removeArmatureFileInfo(const std::string& configFile);
     bool isArmatureFileLoaded(const std::string& configFile) const;

@@ -7,8 +7,7 @@
 namespace stage {
 
 ParticleBatchNode* ParticleBatchNode::create(const std::string& imageFile, int capacity) {
-    return createWithTexture(imageFile.empty() ? nullptr : TextureCache::getInstance()->addImage(imageFile),
-                             capacity);
+    return createWithTexture(imageFile.empty() ? nullptr : TextureCache::getInstance()->addImage(imageFile), capacity);
 }
 
 ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* texture, int capacity) {

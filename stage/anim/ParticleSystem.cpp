@@ -114,13 +114,17 @@ float sizeIn(const PlistDict& d, const char* key, float fallback, const std::str
     return clamped;
 }
 
-constexpr std::initializer_list<int> kBlendFactors = {
-    static_cast<int>(GL_ZERO),      static_cast<int>(GL_ONE),
-    static_cast<int>(GL_SRC_COLOR), static_cast<int>(GL_ONE_MINUS_SRC_COLOR),
-    static_cast<int>(GL_SRC_ALPHA), static_cast<int>(GL_ONE_MINUS_SRC_ALPHA),
-    static_cast<int>(GL_DST_ALPHA), static_cast<int>(GL_ONE_MINUS_DST_ALPHA),
-    static_cast<int>(GL_DST_COLOR), static_cast<int>(GL_ONE_MINUS_DST_COLOR),
-    0x0308 /* source alpha saturate */};
+constexpr std::initializer_list<int> kBlendFactors = {static_cast<int>(GL_ZERO),
+                                                      static_cast<int>(GL_ONE),
+                                                      static_cast<int>(GL_SRC_COLOR),
+                                                      static_cast<int>(GL_ONE_MINUS_SRC_COLOR),
+                                                      static_cast<int>(GL_SRC_ALPHA),
+                                                      static_cast<int>(GL_ONE_MINUS_SRC_ALPHA),
+                                                      static_cast<int>(GL_DST_ALPHA),
+                                                      static_cast<int>(GL_ONE_MINUS_DST_ALPHA),
+                                                      static_cast<int>(GL_DST_COLOR),
+                                                      static_cast<int>(GL_ONE_MINUS_DST_COLOR),
+                                                      0x0308 /* source alpha saturate */};
 
 std::string text(const PlistDict& d, const char* key) {
     auto it = d.find(key);
@@ -275,8 +279,8 @@ bool ParticleSystem::loadFile(const std::string& plistFile) {
 
     if (has(d, "blendFuncSource") || has(d, "blendFuncDestination")) {
         blend_.src = static_cast<uint32_t>(oneOf(d, "blendFuncSource", kBlendFactors, GL_ONE, plistFile));
-        blend_.dst = static_cast<uint32_t>(
-            oneOf(d, "blendFuncDestination", kBlendFactors, GL_ONE_MINUS_SRC_ALPHA, plistFile));
+        blend_.dst =
+            static_cast<uint32_t>(oneOf(d, "blendFuncDestination", kBlendFactors, GL_ONE_MINUS_SRC_ALPHA, plistFile));
     }
 
     // The picture: next to the plist, else through the search paths.
@@ -374,9 +378,8 @@ void ParticleSystem::emitOne() {
         p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * random11();
     } else {
         const float startRadius = startRadius_ + startRadiusVar_ * random11();
-        const float endRadius = endRadius_ == START_RADIUS_EQUAL_TO_END_RADIUS
-                                    ? startRadius
-                                    : endRadius_ + endRadiusVar_ * random11();
+        const float endRadius =
+            endRadius_ == START_RADIUS_EQUAL_TO_END_RADIUS ? startRadius : endRadius_ + endRadiusVar_ * random11();
         p.radius = startRadius;
         p.deltaRadius = (endRadius - startRadius) / life;
         p.angle = a;
@@ -446,8 +449,7 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
     AffineTransform linear = nodeToWorld;
     linear.tx = linear.ty = 0;
     AffineTransform parentToWorld;
-    if (positionType_ == PositionType::RELATIVE)
-        parentToWorld = getNodeToParentTransform().inverse().then(nodeToWorld);
+    if (positionType_ == PositionType::RELATIVE) parentToWorld = getNodeToParentTransform().inverse().then(nodeToWorld);
     AffineTransform toParentLinear = getNodeToParentTransform();
     toParentLinear.tx = toParentLinear.ty = 0;
 
@@ -476,7 +478,8 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
         const float half = p.size / 2;
         // Nothing of a particle wholly outside the target is drawn.
         const float reach = half * (std::abs(t.a) + std::abs(t.b) + std::abs(t.c) + std::abs(t.d));
-        if (!(reach < kMaxReach) || !view.intersectsRect(Rect(center.x - reach, center.y - reach, 2 * reach, 2 * reach)))
+        if (!(reach < kMaxReach) ||
+            !view.intersectsRect(Rect(center.x - reach, center.y - reach, 2 * reach, 2 * reach)))
             continue;
         if (texture_) {
             TextureQuad q;
@@ -491,8 +494,9 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
             q.opacity = static_cast<uint8_t>(std::lround(clamp01(p.color.a * nodeOpacity) * 255));
             ctx.drawTexture(t, q);
         } else {
-            ctx.drawSoftDot(t, half, Color4F{p.color.r * tint.r / 255.0f, p.color.g * tint.g / 255.0f,
-                                             p.color.b * tint.b / 255.0f, p.color.a * nodeOpacity});
+            ctx.drawSoftDot(t, half,
+                            Color4F{p.color.r * tint.r / 255.0f, p.color.g * tint.g / 255.0f,
+                                    p.color.b * tint.b / 255.0f, p.color.a * nodeOpacity});
         }
     }
     ctx.popBlendFunc();

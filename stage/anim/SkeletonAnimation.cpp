@@ -580,8 +580,8 @@ void SkeletonAnimation::draw(RenderContext& ctx, const AffineTransform& nodeToWo
             const float sy = region->original.height > 0 ? h / region->original.height : 1.0f;
             q.texRect = region->rect;
             q.rotated = region->rotated;
-            q.dest = Rect(-w / 2 + region->offset.x * sx, -h / 2 + region->offset.y * sy,
-                          region->rect.size.width * sx, region->rect.size.height * sy);
+            q.dest = Rect(-w / 2 + region->offset.x * sx, -h / 2 + region->offset.y * sy, region->rect.size.width * sx,
+                          region->rect.size.height * sy);
         } else {
             q.texture = data_->pictureFor(att->path);
             if (!q.texture) continue;

@@ -548,14 +548,15 @@ Texture2D* SkeletonData::pictureFor(const std::string& path) const {
     if (it == pictures_.end()) {
         std::string file = imageFolder_ + path + ".png";
         if (!FileUtils::getInstance()->isFileExist(file)) {
-            STAGE_LOG_WARN(kTag, "skeleton '%s': no atlas region or picture for '%s' (looked for '%s')",
-                           file_.c_str(), path.c_str(), file.c_str());
+            STAGE_LOG_WARN(kTag, "skeleton '%s': no atlas region or picture for '%s' (looked for '%s')", file_.c_str(),
+                           path.c_str(), file.c_str());
             file.clear();
         }
         it = pictures_.emplace(path, Picture{file, nullptr}).first;
     }
     Picture& picture = it->second;
-    if (!picture.texture && !picture.file.empty()) picture.texture = TextureCache::getInstance()->addImage(picture.file);
+    if (!picture.texture && !picture.file.empty())
+        picture.texture = TextureCache::getInstance()->addImage(picture.file);
     return picture.texture.get();
 }
 

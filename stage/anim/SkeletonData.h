@@ -28,8 +28,8 @@ namespace stage {
 // ---- atlas
 
 struct SkeletonAtlasPage {
-    std::string file;      // full path of the picture, empty when not found
-    std::string name;      // as written in the atlas
+    std::string file;  // full path of the picture, empty when not found
+    std::string name;  // as written in the atlas
     TextureFilter filter = TextureFilter::LINEAR;
     // Through the texture cache on first use, then kept while the data
     // live; null when the picture is missing.

@@ -41,8 +41,7 @@ public:
     virtual void preloadEffect(const std::string& path) = 0;
     virtual void unloadEffect(const std::string& path) = 0;
     // False when the effect could not be started.
-    virtual bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
-                            float gain) = 0;
+    virtual bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void pauseEffect(unsigned id) = 0;
     virtual void resumeEffect(unsigned id) = 0;

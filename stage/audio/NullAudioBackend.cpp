@@ -43,8 +43,7 @@ void NullAudioBackend::setMusicVolume(float volume) { calls_.push_back(volumeCal
 void NullAudioBackend::preloadEffect(const std::string& path) { calls_.push_back(call("preloadEffect", path)); }
 void NullAudioBackend::unloadEffect(const std::string& path) { calls_.push_back(call("unloadEffect", path)); }
 
-bool NullAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
-                                  float gain) {
+bool NullAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) {
     AudioCall c = call("playEffect", path, id);
     c.loop = loop;
     c.pitch = pitch;

@@ -21,7 +21,7 @@ struct AudioCall {
     unsigned id = 0;
     bool loop = false;
     float pitch = 1, pan = 0, gain = 1;
-    float volume = 0;       // volume calls
+    float volume = 0;          // volume calls
     bool releaseData = false;  // stopMusic
     bool missing = false;
 };

@@ -28,5 +28,7 @@ void logAssert(const char* file, const char* function, int line);
 #define STAGE_LOG_WARN(tag, ...) ::stage::logMessage(::stage::LogLevel::Warning, tag, __VA_ARGS__)
 #define STAGE_LOG_ERROR(tag, ...) ::stage::logMessage(::stage::LogLevel::Error, tag, __VA_ARGS__)
 // Logs the assertion line when cond is false; never aborts.
-#define STAGE_CHECK(cond) \
-    do { if (!(cond)) ::stage::logAssert(__FILE__, __func__, __LINE__); } while (0)
+#define STAGE_CHECK(cond)                                              \
+    do {                                                               \
+        if (!(cond)) ::stage::logAssert(__FILE__, __func__, __LINE__); \
+    } while (0)

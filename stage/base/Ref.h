@@ -34,14 +34,25 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
-    RefPtr(const RefPtr& o) : p_(o.p_) { if (p_) p_->retain(); }
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
+    RefPtr(const RefPtr& o) : p_(o.p_) {
+        if (p_) p_->retain();
+    }
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
-    RefPtr(const RefPtr<U>& o) : p_(o.get()) { if (p_) p_->retain(); }
-    ~RefPtr() { if (p_) p_->release(); }
+    RefPtr(const RefPtr<U>& o) : p_(o.get()) {
+        if (p_) p_->retain();
+    }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
 
-    RefPtr& operator=(const RefPtr& o) { reset(o.p_); return *this; }
+    RefPtr& operator=(const RefPtr& o) {
+        reset(o.p_);
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& o) noexcept {
         if (this != &o) {
             T* old = std::exchange(p_, std::exchange(o.p_, nullptr));
@@ -49,7 +60,10 @@ public:
         }
         return *this;
     }
-    RefPtr& operator=(T* p) { reset(p); return *this; }
+    RefPtr& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
 
     void reset(T* p = nullptr) {
         if (p) p->retain();
@@ -57,7 +71,11 @@ public:
         if (old) old->release();
     }
     // Takes over a reference the caller already owns (no retain).
-    static RefPtr adopt(T* p) { RefPtr r; r.p_ = p; return r; }
+    static RefPtr adopt(T* p) {
+        RefPtr r;
+        r.p_ = p;
+        return r;
+    }
 
     T* get() const { return p_; }
     T* operator->() const { return p_; }
@@ -86,7 +104,11 @@ T* createAuto(Args&&... args) {
 class Integer : public Ref {
 public:
     explicit Integer(int v) : value(v) {}
-    static Integer* create(int v) { auto* i = new Integer(v); i->autorelease(); return i; }
+    static Integer* create(int v) {
+        auto* i = new Integer(v);
+        i->autorelease();
+        return i;
+    }
     int value;
 };
 

@@ -8,7 +8,11 @@ namespace stage {
 class String : public Ref {
 public:
     explicit String(std::string s) : value(std::move(s)) {}
-    static String* create(std::string s) { auto* r = new String(std::move(s)); r->autorelease(); return r; }
+    static String* create(std::string s) {
+        auto* r = new String(std::move(s));
+        r->autorelease();
+        return r;
+    }
     const std::string& getCString() const { return value; }
     std::string value;
 };

@@ -16,7 +16,10 @@ public:
     Vec2 getPreviousLocation() const { return prev_; }
     Vec2 getStartLocation() const { return start_; }
     Vec2 getDelta() const { return cur_ - prev_; }
-    void moveTo(Vec2 p) { prev_ = cur_; cur_ = p; }
+    void moveTo(Vec2 p) {
+        prev_ = cur_;
+        cur_ = p;
+    }
 
     // The same points in the view's frame pixels (top-left origin, y down).
     Vec2 getLocationInView() const { return toView(cur_); }
@@ -37,7 +40,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 enum class KeyCode {
     KEY_NONE = 0,
-    KEY_BACK,    // the platform back key (Escape on the desktop)
+    KEY_BACK,  // the platform back key (Escape on the desktop)
     KEY_ESCAPE,
     KEY_ENTER,
     KEY_SPACE,

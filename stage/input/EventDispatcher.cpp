@@ -252,7 +252,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 p) {
             if (!l->hasClaimed(touch.get())) continue;
             if (phase != TouchPhase::Moved) l->releaseTouch(touch.get());
             if (!Impl::live(l)) continue;
-            auto& cb = phase == TouchPhase::Moved ? l->onTouchMoved
+            auto& cb = phase == TouchPhase::Moved   ? l->onTouchMoved
                        : phase == TouchPhase::Ended ? l->onTouchEnded
                                                     : l->onTouchCancelled;
             if (cb) cb(touch.get(), &event);

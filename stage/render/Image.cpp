@@ -38,7 +38,9 @@ bool endsWithNoCase(const std::string& s, const char* suffix) {
 std::vector<uint8_t> dropAlpha(const uint8_t* rgba, size_t len) {
     std::vector<uint8_t> rgb(len / 4 * 3);
     for (size_t i = 0, j = 0; i + 3 < len; i += 4, j += 3) {
-        rgb[j] = rgba[i]; rgb[j + 1] = rgba[i + 1]; rgb[j + 2] = rgba[i + 2];
+        rgb[j] = rgba[i];
+        rgb[j + 1] = rgba[i + 1];
+        rgb[j + 2] = rgba[i + 2];
     }
     return rgb;
 }
@@ -132,8 +134,10 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool pre
     height_ = height;
     premultiplied_ = premultiplied;
     size_t n = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    if (rgba) pixels_.assign(rgba, rgba + n);
-    else pixels_.assign(n, 0);
+    if (rgba)
+        pixels_.assign(rgba, rgba + n);
+    else
+        pixels_.assign(n, 0);
     filePath_.clear();
     return true;
 }
@@ -156,7 +160,10 @@ Color4B Image::getPixel(int x, int y) const {
 void Image::setPixel(int x, int y, const Color4B& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-    p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
 }
 
 void Image::unpremultiply() {
@@ -164,7 +171,8 @@ void Image::unpremultiply() {
     for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
         unsigned a = pixels_[i + 3];
         if (a == 0 || a == 255) continue;
-        for (int k = 0; k < 3; ++k) pixels_[i + k] = static_cast<uint8_t>(std::min(255u, (pixels_[i + k] * 255u + a / 2) / a));
+        for (int k = 0; k < 3; ++k)
+            pixels_[i + k] = static_cast<uint8_t>(std::min(255u, (pixels_[i + k] * 255u + a / 2) / a));
     }
     premultiplied_ = false;
 }
@@ -188,8 +196,10 @@ bool Image::saveToPNG(const std::string& fullPath, bool withAlpha) const {
     // Files hold straight alpha; without alpha the colour over black.
     Image copy;
     if (!copyForSaving(*this, copy, fullPath)) return false;
-    if (withAlpha) copy.unpremultiply();
-    else copy.premultiply();
+    if (withAlpha)
+        copy.unpremultiply();
+    else
+        copy.premultiply();
     std::vector<uint8_t> rgb;
     const uint8_t* src = copy.getData();
     int comp = 4;

@@ -47,8 +47,10 @@ inline uint32_t tintPixel(uint32_t p, uint32_t tr, uint32_t tg, uint32_t tb) {
 #if defined(__SSE2__)
 inline uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(tr) << 32) | tl)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(br) << 32) | bl)), zero);
+    const __m128i top =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(tr) << 32) | tl)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(br) << 32) | bl)), zero);
     // Down first: left four channels, then right four, 16 bits each.
     const __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(128 - disty))),
                                          _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(disty))));
@@ -63,7 +65,8 @@ inline uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, 
 inline uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t a = (tl >> shift) & 255, b = (tr >> shift) & 255, c = (bl >> shift) & 255, d = (br >> shift) & 255;
+        const uint32_t a = (tl >> shift) & 255, b = (tr >> shift) & 255, c = (bl >> shift) & 255,
+                       d = (br >> shift) & 255;
         const uint32_t left = a * (128 - disty) + c * disty, right = b * (128 - disty) + d * disty;
         out |= ((left * (128 - distx) + right * distx) >> 14) << shift;
     }
@@ -99,7 +102,10 @@ struct Bounds {
     }
     void write(int out[4]) const {
         if (x1 <= x0 || y1 <= y0) return;
-        out[0] = x0; out[1] = y0; out[2] = x1; out[3] = y1;
+        out[0] = x0;
+        out[1] = y0;
+        out[2] = x1;
+        out[3] = y1;
     }
 };
 
@@ -147,8 +153,10 @@ inline void put16(uint32_t& dst, __m128i px, __m128i mul, bool plain) {
 // Bilinear samples left in 16-bit lanes.
 inline __m128i interpolate16(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(tr) << 32) | tl)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(br) << 32) | bl)), zero);
+    const __m128i top =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(tr) << 32) | tl)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(br) << 32) | bl)), zero);
     const __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(128 - disty))),
                                          _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(disty))));
     const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
@@ -184,8 +192,8 @@ inline uint32_t coverage(int i, double lo, double hi) {
 // Source positions of pixel centres along one axis: 16.16, first centre
 // `start`, one `step` a pixel.
 struct Axis {
-    std::vector<int> a, b;        // the two neighbours, clamped to the picture
-    std::vector<uint8_t> dist;    // 7-bit weight of b
+    std::vector<int> a, b;      // the two neighbours, clamped to the picture
+    std::vector<uint8_t> dist;  // 7-bit weight of b
 };
 
 void sampleAxis(Fixed start, Fixed step, int count, int size, bool bilinear, Axis* out) {
@@ -265,8 +273,9 @@ void drawUpright(const Target& t, const Source& s, const Params& p, int rowFrom,
 #endif
         for (int c = 0; c < cols; ++c) {
             const int xa = across.a[static_cast<size_t>(c)], xb = across.b[static_cast<size_t>(c)];
-            const uint32_t px = p.bilinear ? interpolate(ra[xa], ra[xb], rb[xa], rb[xb], across.dist[static_cast<size_t>(c)], dy)
-                                           : ra[xa];
+            const uint32_t px =
+                p.bilinear ? interpolate(ra[xa], ra[xb], rb[xa], rb[xb], across.dist[static_cast<size_t>(c)], dy)
+                           : ra[xa];
             uint32_t cover = rowCover;
             if (c == 0 && firstCover != 255) cover = (cover * firstCover + 127) / 255;
             if (c == cols - 1 && lastCover != 255) cover = (cover * lastCover + 127) / 255;
@@ -313,8 +322,9 @@ void drawTurned(const Target& t, const Source& s, const Params& p, int rowFrom, 
                     static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
                     // All four neighbours inside: two loads of two pixels.
                     const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0) * s.stride + x0;
-                    put16<kOp>(out[i], interpolatePairs(row, row + s.stride, static_cast<int>((x >> 9) & 0x7f),
-                                                        static_cast<int>((y >> 9) & 0x7f)),
+                    put16<kOp>(out[i],
+                               interpolatePairs(row, row + s.stride, static_cast<int>((x >> 9) & 0x7f),
+                                                static_cast<int>((y >> 9) & 0x7f)),
                                mul, plain);
                     continue;
                 }
@@ -334,8 +344,10 @@ void drawTurned(const Target& t, const Source& s, const Params& p, int rowFrom, 
                 }
                 if ((a | b | c | d) == 0) continue;
 #if defined(__SSE2__)
-                put16<kOp>(out[i], interpolate16(a, b, c, d, static_cast<int>((x >> 9) & 0x7f), static_cast<int>((y >> 9) & 0x7f)),
-                           mul, plain);
+                put16<kOp>(
+                    out[i],
+                    interpolate16(a, b, c, d, static_cast<int>((x >> 9) & 0x7f), static_cast<int>((y >> 9) & 0x7f)),
+                    mul, plain);
                 continue;
 #else
                 px32 = interpolate(a, b, c, d, static_cast<int>((x >> 9) & 0x7f), static_cast<int>((y >> 9) & 0x7f));
@@ -354,8 +366,10 @@ void drawTurned(const Target& t, const Source& s, const Params& p, int rowFrom, 
 
 template <Op kOp>
 void drawWith(const Target& t, const Source& s, const Params& p, int from, int to, int touched[4]) {
-    if (p.pad) drawUpright<kOp>(t, s, p, from, to, touched);
-    else drawTurned<kOp>(t, s, p, from, to, touched);
+    if (p.pad)
+        drawUpright<kOp>(t, s, p, from, to, touched);
+    else
+        drawTurned<kOp>(t, s, p, from, to, touched);
 }
 
 }  // namespace
@@ -389,8 +403,10 @@ void draw(const Target& t, const Source& s, const Params& p, int touched[4]) {
         to = std::min(to, static_cast<int>(std::ceil(std::min(1e9, hi + 1))));
     }
     if (from >= to) return;
-    if (p.op == Op::Add) drawWith<Op::Add>(t, s, p, from, to, touched);
-    else drawWith<Op::Over>(t, s, p, from, to, touched);
+    if (p.op == Op::Add)
+        drawWith<Op::Add>(t, s, p, from, to, touched);
+    else
+        drawWith<Op::Over>(t, s, p, from, to, touched);
 }
 
 }  // namespace stage::blit

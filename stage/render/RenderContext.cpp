@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "stage/base/Log.h"
-#include "stage/render/FontFace.h"
 #include "stage/base/Ref.h"
+#include "stage/render/FontFace.h"
 #include "stage/render/Image.h"
 #include "stage/render/PictureBlit.h"
 #include "stage/render/TextLayout.h"
@@ -61,8 +61,10 @@ void surfaceToImage(cairo_surface_t* s, Image& out) {
                 g = std::min(255u, (g * 255 + a / 2) / a);
                 b = std::min(255u, (b * 255 + a / 2) / a);
             }
-            dst[0] = static_cast<uint8_t>(r); dst[1] = static_cast<uint8_t>(g);
-            dst[2] = static_cast<uint8_t>(b); dst[3] = static_cast<uint8_t>(a);
+            dst[0] = static_cast<uint8_t>(r);
+            dst[1] = static_cast<uint8_t>(g);
+            dst[2] = static_cast<uint8_t>(b);
+            dst[3] = static_cast<uint8_t>(a);
         }
     }
 }
@@ -90,7 +92,11 @@ RenderContext::RenderContext(cairo_surface_t* surface, const Rect& worldView, co
     const float vw = view_.size.width > 0 ? view_.size.width : 1;
     const float vh = view_.size.height > 0 ? view_.size.height : 1;
     const float sx = viewport_.size.width / vw, sy = viewport_.size.height / vh;
-    worldToDevice_ = AffineTransform{sx, 0, 0, -sy, viewport_.origin.x - view_.origin.x * sx,
+    worldToDevice_ = AffineTransform{sx,
+                                     0,
+                                     0,
+                                     -sy,
+                                     viewport_.origin.x - view_.origin.x * sx,
                                      viewport_.origin.y + viewport_.size.height + view_.origin.y * sy};
     // The direct path writes the viewport's whole pixels (a letterbox edge
     // that splits a pixel is left to cairo).
@@ -135,7 +141,10 @@ void RenderContext::applyBlend() {
         case BlendKind::Over: op = CAIRO_OPERATOR_OVER; break;
         case BlendKind::Add: op = CAIRO_OPERATOR_ADD; break;
         // Whole pixels: a replaced edge is either replaced or kept.
-        case BlendKind::Replace: op = CAIRO_OPERATOR_SOURCE; aa = CAIRO_ANTIALIAS_NONE; break;
+        case BlendKind::Replace:
+            op = CAIRO_OPERATOR_SOURCE;
+            aa = CAIRO_ANTIALIAS_NONE;
+            break;
         case BlendKind::EraseBySource: op = CAIRO_OPERATOR_DEST_OUT; break;
         case BlendKind::Multiply: op = CAIRO_OPERATOR_MULTIPLY; break;
         case BlendKind::Nothing: op = CAIRO_OPERATOR_DEST; break;
@@ -329,7 +338,8 @@ bool RenderContext::blitTexture(const AffineTransform& toDevice, const TextureQu
     cairo_surface_flush(tex);
     const int tstride = cairo_image_surface_get_stride(tex) / 4;
     blit::Source src;
-    src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(tex)) + static_cast<std::ptrdiff_t>(sy) * tstride + sx;
+    src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(tex)) +
+                 static_cast<std::ptrdiff_t>(sy) * tstride + sx;
     src.stride = tstride;
     src.width = sw;
     src.height = sh;
@@ -350,8 +360,8 @@ bool RenderContext::blitTexture(const AffineTransform& toDevice, const TextureQu
 }
 
 void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& r, const Color4F& color) {
-    const Vec2 pts[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
-                         {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+    const Vec2 pts[4] = {
+        {r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()}, {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
     drawPolygon(nodeToWorld, pts, 4, color);
 }
 
@@ -529,7 +539,8 @@ cairo_surface_t* RenderContext::makeTextPicture(const AffineTransform& nodeToWor
     }
     cairo_t* cr = cairo_create(picture);
     cairo_set_font_options(cr, textOptions());
-    cairo_matrix_t m = toCairo(toDevice.then(AffineTransform{1, 0, 0, 1, static_cast<float>(-x0), static_cast<float>(-y0)}));
+    cairo_matrix_t m =
+        toCairo(toDevice.then(AffineTransform{1, 0, 0, 1, static_cast<float>(-x0), static_cast<float>(-y0)}));
     cairo_set_matrix(cr, &m);
     for (size_t i = 0; i < count; ++i)
         traceText(cr, layout, passes[i].origin, passes[i].color, passes[i].outlineWidth, passes[i].outline);
@@ -560,8 +571,9 @@ void RenderContext::drawPlaceholder(const AffineTransform& nodeToWorld, const Si
     TextLayout layout;
     layout.layout(name, "", fontSize, size.width, TextHAlignment::CENTER, true);
     if (layout.getSize().height > size.height) return;
-    drawText(nodeToWorld, layout, Vec2((size.width - std::max(size.width, layout.getSize().width)) / 2,
-                                       (size.height - layout.getSize().height) / 2),
+    drawText(nodeToWorld, layout,
+             Vec2((size.width - std::max(size.width, layout.getSize().width)) / 2,
+                  (size.height - layout.getSize().height) / 2),
              Color4F(1, 1, 1, a));
 }
 
@@ -575,7 +587,8 @@ uint64_t RenderContext::nextPictureSerial() {
 cairo_surface_t* RenderContext::makePicture(const std::function<void(RenderContext&)>& draw, int* outX, int* outY) {
     // One clear frame reused for every picture of this size.
     static cairo_surface_t* scratch = nullptr;
-    if (!scratch || cairo_image_surface_get_width(scratch) != width_ || cairo_image_surface_get_height(scratch) != height_) {
+    if (!scratch || cairo_image_surface_get_width(scratch) != width_ ||
+        cairo_image_surface_get_height(scratch) != height_) {
         if (scratch) cairo_surface_destroy(scratch);
         scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
         if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
@@ -625,8 +638,8 @@ cairo_surface_t* RenderContext::makePicture(const std::function<void(RenderConte
     unsigned char* out = cairo_image_surface_get_data(picture);
     const int outStride = cairo_image_surface_get_stride(picture);
     for (int y = 0; y < h; ++y)
-        std::copy_n(data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(x0) * 4, static_cast<size_t>(w) * 4,
-                    out + static_cast<size_t>(y) * outStride);
+        std::copy_n(data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(x0) * 4,
+                    static_cast<size_t>(w) * 4, out + static_cast<size_t>(y) * outStride);
     cairo_surface_mark_dirty(picture);
     *outX = x0;
     *outY = y0;
@@ -665,7 +678,7 @@ void RenderContext::pushClip(const DrawCall& drawStencil, float alphaThreshold, 
     cairo_surface_flush(mask);
     unsigned char* data = cairo_image_surface_get_data(mask);
     const int stride = cairo_image_surface_get_stride(mask);
-    const unsigned limit = alphaThreshold >= 1 ? 0u
+    const unsigned limit = alphaThreshold >= 1   ? 0u
                            : alphaThreshold <= 0 ? 0u
                                                  : static_cast<unsigned>(std::floor(alphaThreshold * 255.f));
     for (int y = 0; y < height_; ++y) {
@@ -718,9 +731,8 @@ void RenderContext::drawToImage(Image& target, const Rect& worldView, const Draw
 void RenderContext::drawToTexture(Texture2D* target, const DrawCall& draw) {
     if (!target || !target->getSurface() || !draw) return;
     {
-        RenderContext ctx(target->getSurface(),
-                          Rect(0, 0, static_cast<float>(target->getPixelsWide()),
-                               static_cast<float>(target->getPixelsHigh())));
+        RenderContext ctx(target->getSurface(), Rect(0, 0, static_cast<float>(target->getPixelsWide()),
+                                                     static_cast<float>(target->getPixelsHigh())));
         draw(ctx);
     }
     target->markDirty();

@@ -100,8 +100,8 @@ public:
     void drawPolygon(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, const Color4F& fill,
                      float borderWidth = 0, const Color4F& border = Color4F(0, 0, 0, 0));
     // Open or closed polyline of the given width.
-    void strokePolyline(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, bool closed,
-                        float width, const Color4F& color);
+    void strokePolyline(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, bool closed, float width,
+                        const Color4F& color);
     void fillCircle(const AffineTransform& nodeToWorld, const Vec2& center, float radius, const Color4F& color);
     // A soft round dot (three discs whose alphas add up towards the centre)
     // of the colour; painted from a picture kept per size on the frame.

@@ -11,8 +11,8 @@ SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rec
 
 SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize) {
-    auto* f = createWithTexture(TextureCache::getInstance()->addImage(textureFile), rect, rotated, offset,
-                                originalSize);
+    auto* f =
+        createWithTexture(TextureCache::getInstance()->addImage(textureFile), rect, rotated, offset, originalSize);
     f->textureFile_ = textureFile;
     return f;
 }

@@ -91,7 +91,10 @@ std::vector<float> numbers(const std::string& s) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
             char* end = nullptr;
             float f = std::strtof(p, &end);
-            if (end == p) { ++p; continue; }
+            if (end == p) {
+                ++p;
+                continue;
+            }
             out.push_back(f);
             p = end;
         } else {
@@ -194,7 +197,10 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
     auto& added = sheets_[plist];
     int bad = 0;
     for (const auto& [name, fd] : frames->dict) {
-        if (fd.kind != PValue::Kind::Dict) { ++bad; continue; }
+        if (fd.kind != PValue::Kind::Dict) {
+            ++bad;
+            continue;
+        }
         Rect rect;
         bool rotated = false;
         Vec2 offset;
@@ -207,12 +213,18 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
             original = Size(std::abs(static_cast<float>(fd.num("originalWidth"))),
                             std::abs(static_cast<float>(fd.num("originalHeight"))));
         } else if (format == 1 || format == 2) {
-            if (!parseRect(fd.str("frame"), &rect)) { ++bad; continue; }
+            if (!parseRect(fd.str("frame"), &rect)) {
+                ++bad;
+                continue;
+            }
             rotated = format == 2 && fd.flag("rotated");
             offset = parsePoint(fd.str("offset"));
             original = parseSize(fd.str("sourceSize"));
         } else if (format == 3) {
-            if (!parseRect(fd.str("textureRect"), &rect)) { ++bad; continue; }
+            if (!parseRect(fd.str("textureRect"), &rect)) {
+                ++bad;
+                continue;
+            }
             rotated = fd.flag("textureRotated");
             offset = parsePoint(fd.str("spriteOffset"));
             original = parseSize(fd.str("spriteSourceSize"));
@@ -226,7 +238,10 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
             sheets_.erase(plist);
             return false;
         }
-        if (rect.size.width <= 0 || rect.size.height <= 0) { ++bad; continue; }
+        if (rect.size.width <= 0 || rect.size.height <= 0) {
+            ++bad;
+            continue;
+        }
         SpriteFrame* f = texture ? SpriteFrame::createWithTexture(texture, rect, rotated, offset, original)
                                  : SpriteFrame::create(texFile, rect, rotated, offset, original);
         frames_[name] = f;

@@ -111,8 +111,10 @@ std::string sanitize(const std::string& s) {
         bool ok = (c < 0x80) || (n > 1 && i + n <= s.size());
         for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
         if (c >= 0x80 && n == 1) ok = false;
-        if (ok) out.append(s, i, n);
-        else out.push_back('?');
+        if (ok)
+            out.append(s, i, n);
+        else
+            out.push_back('?');
         i += ok ? n : 1;
     }
     return out;

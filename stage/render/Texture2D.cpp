@@ -23,7 +23,8 @@ struct Texture2D::Tint {
     struct KeyHash {
         size_t operator()(const Key& k) const {
             uint64_t v = (static_cast<uint64_t>(static_cast<uint32_t>(k.x)) << 32) ^ static_cast<uint32_t>(k.y);
-            v = v * 0x9E3779B97F4A7C15ull ^ ((static_cast<uint64_t>(static_cast<uint32_t>(k.w)) << 32) | static_cast<uint32_t>(k.h));
+            v = v * 0x9E3779B97F4A7C15ull ^
+                ((static_cast<uint64_t>(static_cast<uint32_t>(k.w)) << 32) | static_cast<uint32_t>(k.h));
             v = v * 0x9E3779B97F4A7C15ull ^ k.rgb;
             return static_cast<size_t>(v ^ (v >> 29));
         }
@@ -100,10 +101,12 @@ bool Texture2D::initWithImage(Image* image) {
         const uint8_t* s = src + static_cast<size_t>(y) * width_ * 4;
         for (int x = 0; x < width_; ++x, s += 4) {
             uint8_t a = s[3];
-            if (pre || a == 255) row[x] = packPremultiplied(s[0], s[1], s[2], a);
-            else row[x] = packPremultiplied(static_cast<uint8_t>((s[0] * a + 127) / 255),
-                                            static_cast<uint8_t>((s[1] * a + 127) / 255),
-                                            static_cast<uint8_t>((s[2] * a + 127) / 255), a);
+            if (pre || a == 255)
+                row[x] = packPremultiplied(s[0], s[1], s[2], a);
+            else
+                row[x] = packPremultiplied(static_cast<uint8_t>((s[0] * a + 127) / 255),
+                                           static_cast<uint8_t>((s[1] * a + 127) / 255),
+                                           static_cast<uint8_t>((s[2] * a + 127) / 255), a);
         }
     }
     cairo_surface_mark_dirty(surface_);
@@ -175,8 +178,10 @@ Image* Texture2D::newImage() const {
                 g = std::min(255u, (g * 255 + a / 2) / a);
                 b = std::min(255u, (b * 255 + a / 2) / a);
             }
-            out[0] = static_cast<uint8_t>(r); out[1] = static_cast<uint8_t>(g);
-            out[2] = static_cast<uint8_t>(b); out[3] = static_cast<uint8_t>(a);
+            out[0] = static_cast<uint8_t>(r);
+            out[1] = static_cast<uint8_t>(g);
+            out[2] = static_cast<uint8_t>(b);
+            out[3] = static_cast<uint8_t>(a);
         }
     }
     return img;
@@ -202,7 +207,8 @@ cairo_surface_t* Texture2D::getTintedSurface(const Color3B& tint, int x, int y, 
         tint_->clear();
         tint_->version = version_;
     }
-    const Tint::Key key{x, y, w, h, (static_cast<uint32_t>(tint.r) << 16) | (static_cast<uint32_t>(tint.g) << 8) | tint.b};
+    const Tint::Key key{x, y, w, h,
+                        (static_cast<uint32_t>(tint.r) << 16) | (static_cast<uint32_t>(tint.g) << 8) | tint.b};
     if (auto it = tint_->copies.find(key); it != tint_->copies.end()) return it->second;
     if (tint_->pixels + static_cast<size_t>(w) * h > kTintPixels) tint_->clear();
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

@@ -97,13 +97,13 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1) it = textures_.erase(it);
-        else ++it;
+        if (it->second->getReferenceCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
     }
 }
 
-void TextureCache::removeAllTextures() {
-    textures_.clear();
-}
+void TextureCache::removeAllTextures() { textures_.clear(); }
 
 }  // namespace stage

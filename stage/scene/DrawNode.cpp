@@ -29,8 +29,7 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, un
     shapes_.push_back(Shape{Kind::Polygon, std::move(pts), color, {}, 0, true});
 }
 
-void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments,
-                               const Color4F& color) {
+void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments, const Color4F& color) {
     drawSolidCircle(center, radius, angle, segments, 1, 1, color);
 }
 
@@ -55,8 +54,8 @@ void DrawNode::drawSolidPoly(const Vec2* verts, unsigned count, const Color4F& c
 void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColor, float borderWidth,
                            const Color4F& borderColor) {
     if (!verts || count < 3) return;
-    shapes_.push_back(Shape{Kind::Polygon, std::vector<Vec2>(verts, verts + count), fillColor, borderColor,
-                            borderWidth, true});
+    shapes_.push_back(
+        Shape{Kind::Polygon, std::vector<Vec2>(verts, verts + count), fillColor, borderColor, borderWidth, true});
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
@@ -71,8 +70,8 @@ void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color
 
 void DrawNode::drawPoly(const Vec2* verts, unsigned count, bool closePolygon, const Color4F& color) {
     if (!verts || count < 2) return;
-    shapes_.push_back(Shape{Kind::Polyline, std::vector<Vec2>(verts, verts + count), {}, color, lineWidth_,
-                            closePolygon});
+    shapes_.push_back(
+        Shape{Kind::Polyline, std::vector<Vec2>(verts, verts + count), {}, color, lineWidth_, closePolygon});
 }
 
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
@@ -115,7 +114,8 @@ uint64_t DrawNode::drawStamp() const {
     uint64_t h = stampMix(0, static_cast<uint64_t>(shapes_.size()));
     for (const Shape& s : shapes_) {
         h = stampMix(h, static_cast<uint64_t>(s.kind) | (static_cast<uint64_t>(s.closed) << 8));
-        for (float v : {s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.border.r, s.border.g, s.border.b, s.border.a, s.width})
+        for (float v :
+             {s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.border.r, s.border.g, s.border.b, s.border.a, s.width})
             h = stampMix(h, v);
         for (const Vec2& p : s.points) h = stampMix(stampMix(h, p.x), p.y);
     }

@@ -115,8 +115,9 @@ void Label::relayout() {
     const float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
     layout_.layout(text_, config_.fontFilePath, config_.fontSize, wrap, hAlign_, breakWithoutSpace_, lineHeight_);
     const Size text = layout_.getSize();
-    Node::setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : (maxLineWidth_ > 0 ? maxLineWidth_ : text.width),
-                              dimensions_.height > 0 ? dimensions_.height : text.height));
+    Node::setContentSize(
+        Size(dimensions_.width > 0 ? dimensions_.width : (maxLineWidth_ > 0 ? maxLineWidth_ : text.width),
+             dimensions_.height > 0 ? dimensions_.height : text.height));
 }
 
 void Label::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
@@ -148,14 +149,15 @@ void Label::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
     const BlendFunc& blend = ctx.getBlendFunc();
     if (!(blend == BlendFunc::ALPHA_PREMULTIPLIED) && !(blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) {
         for (size_t i = 0; i < count; ++i)
-            ctx.drawText(nodeToWorld, layout_, passes[i].origin, passes[i].color, passes[i].outlineWidth, passes[i].outline);
+            ctx.drawText(nodeToWorld, layout_, passes[i].origin, passes[i].color, passes[i].outlineWidth,
+                         passes[i].outline);
         return;
     }
     // Drawn once per change of what the text shows, then painted.
-    const uint64_t key = stampMix(stampMix(drawStamp(), static_cast<uint64_t>(opacity) | (static_cast<uint64_t>(tint.r) << 8) |
-                                                            (static_cast<uint64_t>(tint.g) << 16) |
-                                                            (static_cast<uint64_t>(tint.b) << 24)),
-                                  static_cast<uint64_t>(reinterpret_cast<uintptr_t>(layout_.getFace())));
+    const uint64_t key = stampMix(
+        stampMix(drawStamp(), static_cast<uint64_t>(opacity) | (static_cast<uint64_t>(tint.r) << 8) |
+                                  (static_cast<uint64_t>(tint.g) << 16) | (static_cast<uint64_t>(tint.b) << 24)),
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(layout_.getFace())));
     const AffineTransform t = ctx.toDevice(nodeToWorld);
     const float ix = std::floor(t.tx), iy = std::floor(t.ty);
     Picture& p = picture_;

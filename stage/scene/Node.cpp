@@ -355,7 +355,8 @@ void Node::unscheduleUpdate() { director()->getScheduler()->unscheduleUpdate(thi
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    director()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_ || paused_, key, this);
+    director()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_ || paused_, key,
+                                         this);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {

@@ -56,7 +56,9 @@ public:
     // Depth-first, pre-order, first match; the node itself is not compared.
     Node* findChildByNameRecursive(const std::string& name) const;
     template <class T>
-    T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    T* getChildByName(const std::string& name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
     // Children in draw order.
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
@@ -98,7 +100,10 @@ public:
     virtual void setContentSize(const Size& s);
     // When true the position names the node's bottom-left corner whatever the anchor.
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
-    void setIgnoreAnchorPointForPosition(bool v) { ignoreAnchor_ = v; dirty_ = true; }
+    void setIgnoreAnchorPointForPosition(bool v) {
+        ignoreAnchor_ = v;
+        dirty_ = true;
+    }
 
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }

@@ -70,8 +70,10 @@ bool Node::refreshDrawState(uint64_t serial) {
 }
 
 void Node::drawPart(RenderContext& ctx, const AffineTransform& toWorld, Node* part) {
-    if (part) part->visit(ctx, toWorld);
-    else draw(ctx, toWorld);
+    if (part)
+        part->visit(ctx, toWorld);
+    else
+        draw(ctx, toWorld);
 }
 
 void Node::visitParts(RenderContext& ctx, const AffineTransform& toWorld, const std::vector<Node*>& parts) {
@@ -123,7 +125,8 @@ void Node::visitParts(RenderContext& ctx, const AffineTransform& toWorld, const 
         DrawPictures::Run* run = nullptr;
         for (DrawPictures::Run& r : pictures_->runs) {
             if (r.width != ctx.getWidth() || r.height != ctx.getHeight() || !sameTransform(r.toDevice, toDevice) ||
-                r.parts.size() != j - i || !std::equal(r.parts.begin(), r.parts.end(), parts.begin() + static_cast<long>(i)))
+                r.parts.size() != j - i ||
+                !std::equal(r.parts.begin(), r.parts.end(), parts.begin() + static_cast<long>(i)))
                 continue;
             run = &r;
             break;

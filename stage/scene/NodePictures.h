@@ -14,12 +14,12 @@ class Node;
 
 struct Node::DrawPictures {
     struct Run {
-        std::vector<const Node*> parts;  // compared, never followed
-        AffineTransform toDevice;         // the node's, when drawn
-        int width = 0, height = 0;        // of the frame
+        std::vector<const Node*> parts;      // compared, never followed
+        AffineTransform toDevice;            // the node's, when drawn
+        int width = 0, height = 0;           // of the frame
         cairo_surface_t* picture = nullptr;  // null: the run draws nothing
-        int x = 0, y = 0;                 // where the picture goes, device pixels
-        uint64_t serial = 0;              // last frame it was painted
+        int x = 0, y = 0;                    // where the picture goes, device pixels
+        uint64_t serial = 0;                 // last frame it was painted
     };
     std::vector<Run> runs;
     // The node's place on the frame and for how many frames it kept it.

@@ -29,10 +29,16 @@ std::vector<Vec2> clipToBox(const std::vector<Vec2>& poly, float w, float h) {
         }
     };
     auto atX = [](float x) {
-        return [x](Vec2 a, Vec2 b) { float t = (x - a.x) / (b.x - a.x); return Vec2(x, a.y + (b.y - a.y) * t); };
+        return [x](Vec2 a, Vec2 b) {
+            float t = (x - a.x) / (b.x - a.x);
+            return Vec2(x, a.y + (b.y - a.y) * t);
+        };
     };
     auto atY = [](float y) {
-        return [y](Vec2 a, Vec2 b) { float t = (y - a.y) / (b.y - a.y); return Vec2(a.x + (b.x - a.x) * t, y); };
+        return [y](Vec2 a, Vec2 b) {
+            float t = (y - a.y) / (b.y - a.y);
+            return Vec2(a.x + (b.x - a.x) * t, y);
+        };
     };
     clipEdge([](Vec2 p) { return p.x >= 0; }, atX(0));
     clipEdge([w](Vec2 p) { return p.x <= w; }, atX(w));
@@ -86,10 +92,22 @@ std::vector<Vec2> ProgressTimer::getVisiblePolygon() const {
         Vec2 off((1 - barChangeRate_.x) + alpha * barChangeRate_.x, (1 - barChangeRate_.y) + alpha * barChangeRate_.y);
         off = off * 0.5f;
         Vec2 mn = midpoint_ - off, mx = midpoint_ + off;
-        if (mn.x < 0) { mx.x += -mn.x; mn.x = 0; }
-        if (mx.x > 1) { mn.x -= mx.x - 1; mx.x = 1; }
-        if (mn.y < 0) { mx.y += -mn.y; mn.y = 0; }
-        if (mx.y > 1) { mn.y -= mx.y - 1; mx.y = 1; }
+        if (mn.x < 0) {
+            mx.x += -mn.x;
+            mn.x = 0;
+        }
+        if (mx.x > 1) {
+            mn.x -= mx.x - 1;
+            mx.x = 1;
+        }
+        if (mn.y < 0) {
+            mx.y += -mn.y;
+            mn.y = 0;
+        }
+        if (mx.y > 1) {
+            mn.y -= mx.y - 1;
+            mx.y = 1;
+        }
         return {{mn.x * w, mn.y * h}, {mx.x * w, mn.y * h}, {mx.x * w, mx.y * h}, {mn.x * w, mx.y * h}};
     }
     const Vec2 c(midpoint_.x * w, midpoint_.y * h);
@@ -112,8 +130,7 @@ void ProgressTimer::draw(RenderContext& ctx, const AffineTransform& nodeToWorld)
     if (!sprite_ || percentage_ <= 0) return;
     std::vector<Vec2> poly = getVisiblePolygon();
     if (poly.size() < 3) return;
-    const uint8_t opacity =
-        static_cast<uint8_t>(getDisplayedOpacity() * sprite_->getOpacity() / 255);
+    const uint8_t opacity = static_cast<uint8_t>(getDisplayedOpacity() * sprite_->getOpacity() / 255);
     if (!sprite_->hasPicture()) {
         ctx.drawPlaceholder(nodeToWorld, getContentSize(), sprite_->getMissingName(), opacity);
         return;
@@ -143,7 +160,9 @@ void ProgressTimer::draw(RenderContext& ctx, const AffineTransform& nodeToWorld)
 
 // ---------------------------------------------------------------- actions
 
-ProgressTo* ProgressTo::create(float duration, float percent) { return autoreleased(new ProgressTo(duration, percent)); }
+ProgressTo* ProgressTo::create(float duration, float percent) {
+    return autoreleased(new ProgressTo(duration, percent));
+}
 
 ProgressTo* ProgressTo::clone() const { return cloned(new ProgressTo(duration_, to_)); }
 
@@ -166,7 +185,8 @@ uint64_t ProgressTimer::drawStamp() const {
     if (!sprite_) return 0;
     uint64_t h = stampMix(0, sprite_->drawStamp());
     const Color3B c = sprite_->getDisplayedColor();
-    h = stampMix(h, static_cast<uint64_t>(c.r) | (static_cast<uint64_t>(c.g) << 8) | (static_cast<uint64_t>(c.b) << 16) |
+    h = stampMix(h, static_cast<uint64_t>(c.r) | (static_cast<uint64_t>(c.g) << 8) |
+                        (static_cast<uint64_t>(c.b) << 16) |
                         (static_cast<uint64_t>(sprite_->getDisplayedOpacity()) << 24) |
                         (static_cast<uint64_t>(type_) << 32) | (static_cast<uint64_t>(reverse_) << 36));
     for (float v : {percentage_, midpoint_.x, midpoint_.y, barChangeRate_.x, barChangeRate_.y,

@@ -167,8 +167,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA,
                                std::function<void(RenderTexture*, const std::string&, bool)> callback) {
     std::string lower = fileName;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const bool jpeg = lower.size() >= 4 &&
-                      (lower.ends_with(".jpg") || lower.ends_with(".jpeg"));
+    const bool jpeg = lower.size() >= 4 && (lower.ends_with(".jpg") || lower.ends_with(".jpeg"));
     return saveToFile(fileName, jpeg ? Format::JPEG : Format::PNG, isRGBA, std::move(callback));
 }
 

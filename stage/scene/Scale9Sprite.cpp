@@ -125,7 +125,7 @@ void Scale9Sprite::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) 
     const float dl = L * fx, dr = R * fx, dt = T * fy, db = B * fy;
 
     const float srcX[4] = {0, L, W - R, W};
-    const float srcY[4] = {0, T, H - B, H};                       // top-left origin
+    const float srcY[4] = {0, T, H - B, H};  // top-left origin
     const float dstX[4] = {0, dl, size.width - dr, size.width};
     const float dstY[4] = {size.height, size.height - dt, db, 0};  // y up, top row first
     for (int row = 0; row < 3; ++row) {
@@ -150,10 +150,13 @@ void Scale9Sprite::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) 
 }
 
 uint64_t Scale9Sprite::drawStamp() const {
-    if (!(blend_ == BlendFunc::ALPHA_PREMULTIPLIED) && !(blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED)) return kDrawChanging;
+    if (!(blend_ == BlendFunc::ALPHA_PREMULTIPLIED) && !(blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED))
+        return kDrawChanging;
     uint64_t h = stampMix(0, sprite_ ? sprite_->drawStamp() : 0);
-    for (float v : {capInsets_.origin.x, capInsets_.origin.y, capInsets_.size.width, capInsets_.size.height}) h = stampMix(h, v);
-    return stampMix(h, static_cast<uint64_t>(type_) | (static_cast<uint64_t>(flipX_) << 4) | (static_cast<uint64_t>(flipY_) << 5));
+    for (float v : {capInsets_.origin.x, capInsets_.origin.y, capInsets_.size.width, capInsets_.size.height})
+        h = stampMix(h, v);
+    return stampMix(
+        h, static_cast<uint64_t>(type_) | (static_cast<uint64_t>(flipX_) << 4) | (static_cast<uint64_t>(flipY_) << 5));
 }
 
 }  // namespace stage

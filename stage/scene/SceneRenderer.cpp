@@ -33,7 +33,8 @@ void SceneRenderer::renderNodeTree(Image& target, Node* root, Rect worldView) {
 
 void SceneRenderer::renderNodeTree(Texture2D* target, Node* root, const AffineTransform& parentToWorld) {
     if (!root) return;
-    RenderContext::drawToTexture(target, [root, &parentToWorld](RenderContext& ctx) { root->visit(ctx, parentToWorld); });
+    RenderContext::drawToTexture(target,
+                                 [root, &parentToWorld](RenderContext& ctx) { root->visit(ctx, parentToWorld); });
 }
 
 void SceneRenderer::renderScene(cairo_surface_t* frame, Scene* scene, const GLView* view) {
@@ -57,7 +58,8 @@ bool captureScene(const std::string& pngPath, int width, int height) {
     }
     RefPtr<GLView> view = GLView::create("capture", Size(static_cast<float>(width), static_cast<float>(height)));
     Size design = d->getWinSize();
-    ResolutionPolicy policy = d->getOpenGLView() ? d->getOpenGLView()->getResolutionPolicy() : ResolutionPolicy::SHOW_ALL;
+    ResolutionPolicy policy =
+        d->getOpenGLView() ? d->getOpenGLView()->getResolutionPolicy() : ResolutionPolicy::SHOW_ALL;
     view->setDesignResolutionSize(design.width, design.height, policy);
     Rect worldView, viewport;
     viewOf(view.get(), worldView, viewport);

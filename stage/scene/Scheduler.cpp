@@ -20,10 +20,10 @@ struct Scheduler::Impl {
         double interval;
         double delay;
         double elapsed = 0;
-        unsigned repeat;     // runs left after the next one
-        bool delayPending;   // the first run waits for the delay
+        unsigned repeat;    // runs left after the next one
+        bool delayPending;  // the first run waits for the delay
         bool dead = false;
-        bool fresh = true;   // armed during the current pass
+        bool fresh = true;  // armed during the current pass
     };
     struct Update {
         void* target;

@@ -207,8 +207,7 @@ Rect Sprite::getPictureRectInNode() const {
     const float sx = os.width > 0 ? cs.width / os.width : 1;
     const float sy = os.height > 0 ? cs.height / os.height : 1;
     const float rw = rect_.size.width, rh = rect_.size.height;
-    Rect r(((os.width - rw) / 2 + frameOffset_.x) * sx, ((os.height - rh) / 2 + frameOffset_.y) * sy, rw * sx,
-           rh * sy);
+    Rect r(((os.width - rw) / 2 + frameOffset_.x) * sx, ((os.height - rh) / 2 + frameOffset_.y) * sy, rw * sx, rh * sy);
     if (flipX_) r.origin.x = cs.width - r.origin.x - r.size.width;
     if (flipY_) r.origin.y = cs.height - r.origin.y - r.size.height;
     return r;
@@ -259,14 +258,16 @@ void Sprite::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
     q.filter = getTextureFilter();
     q.color = getDisplayedColor();
     q.opacity = getDisplayedOpacity();
-    const bool customBlend = !(blend_ == BlendFunc::ALPHA_PREMULTIPLIED) && !(blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    const bool customBlend =
+        !(blend_ == BlendFunc::ALPHA_PREMULTIPLIED) && !(blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED);
     if (customBlend) ctx.pushBlendFunc(blend_);
     ctx.drawTexture(nodeToWorld, q);
     if (customBlend) ctx.popBlendFunc();
 }
 
 uint64_t Sprite::drawStamp() const {
-    const bool customBlend = !(blend_ == BlendFunc::ALPHA_PREMULTIPLIED) && !(blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    const bool customBlend =
+        !(blend_ == BlendFunc::ALPHA_PREMULTIPLIED) && !(blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED);
     if (customBlend) return kDrawChanging;
     uint64_t h = stampMix(0, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(texture_)));
     if (texture_) h = stampMix(h, texture_->getVersion());

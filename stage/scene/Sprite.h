@@ -72,7 +72,10 @@ public:
     // Tile the texture rectangle over the content size instead of stretching.
     void setTextureRepeat(bool on) { repeat_ = on; }
     bool isTextureRepeat() const { return repeat_; }
-    void setTextureFilter(TextureFilter f) { filter_ = f; hasFilter_ = true; }
+    void setTextureFilter(TextureFilter f) {
+        filter_ = f;
+        hasFilter_ = true;
+    }
     // The sprite's own choice, else the texture's.
     TextureFilter getTextureFilter() const;
 
@@ -89,7 +92,7 @@ protected:
     void setMissing(const std::string& name);
     void setPicture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& original);
 
-    Texture2D* texture_ = nullptr;         // retained
+    Texture2D* texture_ = nullptr;          // retained
     mutable SpriteFrame* frame_ = nullptr;  // retained
     Rect rect_;
     bool rotated_ = false;

@@ -2,6 +2,10 @@
 
 #include "stage/base/Log.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -9,10 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <fcntl.h>
 
 namespace fs = std::filesystem;
 

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -13,8 +15,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace stage {
 namespace {
@@ -97,8 +97,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path) {
     if (result != OpenResult::Ok) {
         store->closeDatabase();
         store->values_.clear();
-        STAGE_LOG_WARN(kTag, "cannot open store %s (%s); saved values will not persist", path.c_str(),
-                       why.c_str());
+        STAGE_LOG_WARN(kTag, "cannot open store %s (%s); saved values will not persist", path.c_str(), why.c_str());
     }
     return store;
 }
@@ -160,12 +159,17 @@ KeyValueStore::OpenResult KeyValueStore::openDatabase(std::string* why) {
 
     if (fresh) {
         // New file: lay out the schema in one commit.
-        const std::string create = "BEGIN IMMEDIATE;"
-                                   "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-                                   "PRAGMA user_version=" + std::to_string(kFormatVersion) + ";"
-                                   "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-                                   " value NOT NULL) WITHOUT ROWID;"
-                                   "COMMIT;";
+        const std::string create =
+            "BEGIN IMMEDIATE;"
+            "PRAGMA application_id=" +
+            std::to_string(kApplicationId) +
+            ";"
+            "PRAGMA user_version=" +
+            std::to_string(kFormatVersion) +
+            ";"
+            "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+            " value NOT NULL) WITHOUT ROWID;"
+            "COMMIT;";
         if ((rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
             OpenResult r = fail(rc, "create");
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -176,9 +180,8 @@ KeyValueStore::OpenResult KeyValueStore::openDatabase(std::string* why) {
         return OpenResult::Unreadable;
     } else {
         sqlite3_int64 columns = 0;
-        rc = queryOne(db_,
-                      "SELECT count(*) FROM pragma_table_info('kv') WHERE name IN ('key','type','value')",
-                      nullptr, &columns);
+        rc = queryOne(db_, "SELECT count(*) FROM pragma_table_info('kv') WHERE name IN ('key','type','value')", nullptr,
+                      &columns);
         if (rc != SQLITE_OK) return fail(rc, "schema");
         if (columns != 3) {
             *why = "missing table kv(key, type, value)";
@@ -255,7 +258,8 @@ bool KeyValueStore::moveAside(const std::string& why) {
     for (int n = 1; pathExists(target) || pathExists(target + "-wal"); ++n) target = base + "." + std::to_string(n);
 
     if (::rename(path_.c_str(), target.c_str()) != 0) {
-        STAGE_LOG_WARN(kTag, "store %s is unreadable (%s) and cannot be moved aside (%s); saved values will not persist",
+        STAGE_LOG_WARN(kTag,
+                       "store %s is unreadable (%s) and cannot be moved aside (%s); saved values will not persist",
                        path_.c_str(), why.c_str(), std::strerror(errno));
         return false;
     }
@@ -265,8 +269,8 @@ bool KeyValueStore::moveAside(const std::string& why) {
         if (pathExists(from) && ::rename(from.c_str(), (target + suffix).c_str()) != 0) ::unlink(from.c_str());
     }
     ::unlink((path_ + "-shm").c_str());  // only an index into the WAL
-    STAGE_LOG_WARN(kTag, "store %s is unreadable (%s); moved it to %s and starting empty", path_.c_str(),
-                   why.c_str(), target.c_str());
+    STAGE_LOG_WARN(kTag, "store %s is unreadable (%s); moved it to %s and starting empty", path_.c_str(), why.c_str(),
+                   target.c_str());
     return true;
 }
 

@@ -19,8 +19,8 @@ const std::shared_ptr<const TimelineData>& emptyData() {
 template <class T>
 size_t keyIndex(const std::vector<KeyFrame<T>>& keys, int frame) {
     // The last keyframe at or before the frame; the first one before it.
-    auto it = std::upper_bound(keys.begin(), keys.end(), frame,
-                               [](int f, const KeyFrame<T>& k) { return f < k.frame; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), frame, [](int f, const KeyFrame<T>& k) { return f < k.frame; });
     return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin() - 1);
 }
 

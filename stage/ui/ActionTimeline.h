@@ -181,9 +181,9 @@ private:
     bool playing_ = false;
     bool loop_ = false;
     int start_ = 0, end_ = 0, current_ = 0;
-    double time_ = 0;       // seconds since the clip's start frame
-    long processed_ = -1;   // frames since the start frame already handled
-    unsigned serial_ = 0;   // bumped by every call that changes what plays
+    double time_ = 0;                               // seconds since the clip's start frame
+    long processed_ = -1;                           // frames since the start frame already handled
+    unsigned serial_ = 0;                           // bumped by every call that changes what plays
     std::unordered_map<int, size_t> pictureShown_;  // action tag -> picture keyframe shown
 };
 

@@ -38,7 +38,10 @@ public:
     void setCapInsets(const Rect& capInsets);
 
     // Grows the pictures by the zoom scale while pressed.
-    void setPressedActionEnabled(bool enabled) { zoomOnPress_ = enabled; updatePictures(); }
+    void setPressedActionEnabled(bool enabled) {
+        zoomOnPress_ = enabled;
+        updatePictures();
+    }
     bool isPressedActionEnabled() const { return zoomOnPress_; }
     void setZoomScale(float scale) { zoomScale_ = scale; }
     float getZoomScale() const { return zoomScale_; }

@@ -1,7 +1,7 @@
 #include "stage/ui/LayoutReader.h"
 
-#include "stage/anim/ParticleSystem.h"
 #include <rapidjson/document.h>
+#include "stage/anim/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,8 +141,8 @@ public:
     }
 
     bool pairValue(const Json& v, const char* key, float& a, float& b) {
-        if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber() ||
-            !std::isfinite(v[0].GetDouble()) || !std::isfinite(v[1].GetDouble()))
+        if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber() || !std::isfinite(v[0].GetDouble()) ||
+            !std::isfinite(v[1].GetDouble()))
             return bad(key, "not a pair of numbers");
         a = static_cast<float>(v[0].GetDouble());
         b = static_cast<float>(v[1].GetDouble());
@@ -461,14 +461,20 @@ private:
             std::string g;
             if (r.string(obj, "gravity", g)) {
                 const bool vertical = lv->getDirection() != ScrollView::Direction::HORIZONTAL;
-                if (g == "left") lv->setGravity(ListView::Gravity::LEFT);
-                else if (g == "right") lv->setGravity(ListView::Gravity::RIGHT);
-                else if (g == "top") lv->setGravity(ListView::Gravity::TOP);
-                else if (g == "bottom") lv->setGravity(ListView::Gravity::BOTTOM);
+                if (g == "left")
+                    lv->setGravity(ListView::Gravity::LEFT);
+                else if (g == "right")
+                    lv->setGravity(ListView::Gravity::RIGHT);
+                else if (g == "top")
+                    lv->setGravity(ListView::Gravity::TOP);
+                else if (g == "bottom")
+                    lv->setGravity(ListView::Gravity::BOTTOM);
                 // Centred across the list, whichever way it runs.
                 else if (g == "center")
-                    lv->setGravity(vertical ? ListView::Gravity::CENTER_HORIZONTAL : ListView::Gravity::CENTER_VERTICAL);
-                else r.bad("gravity", "is not left, right, top, bottom or center");
+                    lv->setGravity(vertical ? ListView::Gravity::CENTER_HORIZONTAL
+                                            : ListView::Gravity::CENTER_VERTICAL);
+                else
+                    r.bad("gravity", "is not left, right, top, bottom or center");
             }
             n = lv;
         } else if (kind == "pageview") {
@@ -478,9 +484,9 @@ private:
             n = pv;
         } else if (kind == "sprite") {
             PictureSpec pic = readPicture(r, obj, "picture");
-            Sprite* s = !pic.given ? Sprite::create()
+            Sprite* s = !pic.given                          ? Sprite::create()
                         : pic.type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(pic.name)
-                                                             : Sprite::create(pic.name);
+                                                            : Sprite::create(pic.name);
             n = s;
         } else if (kind == "file") {
             n = makeNested(r, obj, name);
@@ -671,7 +677,8 @@ void readKeys(Reader& r, const Json& track, const char* key, std::vector<KeyFram
         r.boolean(k, "tween", frame.tween);
         out.push_back(frame);
     }
-    std::stable_sort(out.begin(), out.end(), [](const KeyFrame<T>& a, const KeyFrame<T>& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const KeyFrame<T>& a, const KeyFrame<T>& b) { return a.frame < b.frame; });
 }
 
 std::shared_ptr<TimelineData> readTimeline(Reader& r, const Json& t) {
@@ -794,8 +801,7 @@ std::string LayoutReader::layoutFileFor(const std::string& path) {
     if (endsWith(path, kTail)) return path;
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        return path.substr(0, dot) + kTail;
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return path.substr(0, dot) + kTail;
     return path + kTail;
 }
 

@@ -157,7 +157,8 @@ void ListView::layoutItems() {
     }
     // Grow or shrink the container, keeping the scroll offset from the top / left.
     const float fromTop = innerPos_.y + innerSize_.height;
-    innerSize_ = vertical ? Size(view.width, std::max(view.height, total)) : Size(std::max(view.width, total), view.height);
+    innerSize_ =
+        vertical ? Size(view.width, std::max(view.height, total)) : Size(std::max(view.width, total), view.height);
     Vec2 target = clampInner(Vec2(innerPos_.x, fromTop - innerSize_.height));
     // Non-item children move with the container; items are placed below.
     const Vec2 delta = target - innerPos_;

@@ -21,9 +21,7 @@ void PageView::setDirection(Direction direction) {
     ListView::setDirection(direction);
 }
 
-void PageView::removePage(Widget* page) {
-    removeChild(page, true);
-}
+void PageView::removePage(Widget* page) { removeChild(page, true); }
 
 void PageView::removePageAtIndex(ssize_t index) { removeItem(index); }
 
@@ -66,7 +64,8 @@ void PageView::layoutItems() {
             child->setPosition(child->getPosition() + delta);
     for (size_t i = 0; i < items_.size(); ++i) {
         Widget* page = items_[i];
-        const Size s(page->getContentSize().width * page->getScaleX(), page->getContentSize().height * page->getScaleY());
+        const Size s(page->getContentSize().width * page->getScaleX(),
+                     page->getContentSize().height * page->getScaleY());
         const Vec2 a = page->getAnchorPoint();
         Vec2 cell = vertical ? Vec2(0, innerSize_.height - static_cast<float>(i + 1) * view.height)
                              : Vec2(static_cast<float>(i) * view.width, 0);

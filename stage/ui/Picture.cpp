@@ -26,7 +26,7 @@ void Picture::rebuild() {
     if (name_.empty()) return;
     if (scale9_) {
         scale9Sprite_ = type_ == TextureResType::PLIST ? Scale9Sprite::createWithSpriteFrameName(name_, capInsets_)
-                                                      : Scale9Sprite::create(name_, capInsets_);
+                                                       : Scale9Sprite::create(name_, capInsets_);
         if (scale9Sprite_) {
             scale9Sprite_->setFlippedX(flipX_);
             scale9Sprite_->setFlippedY(flipY_);

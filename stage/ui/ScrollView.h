@@ -18,8 +18,14 @@ namespace stage::ui {
 class ScrollView : public Layout {
 public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
-    enum class EventType { SCROLL_TO_TOP, SCROLL_TO_BOTTOM, SCROLL_TO_LEFT, SCROLL_TO_RIGHT, SCROLLING,
-                           AUTOSCROLL_ENDED };
+    enum class EventType {
+        SCROLL_TO_TOP,
+        SCROLL_TO_BOTTOM,
+        SCROLL_TO_LEFT,
+        SCROLL_TO_RIGHT,
+        SCROLLING,
+        AUTOSCROLL_ENDED
+    };
     using ccScrollViewCallback = std::function<void(Ref* sender, EventType type)>;
 
     static ScrollView* create();

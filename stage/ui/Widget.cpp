@@ -22,7 +22,8 @@ bool Widget::init() {
 }
 
 Widget::~Widget() {
-    if (listener_ && Director::hasInstance()) Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+    if (listener_ && Director::hasInstance())
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
 }
 
 // ---------------------------------------------------------------- touch
@@ -210,7 +211,8 @@ void Widget::setFlippedY(bool flipped) {
 void Widget::addRenderer(Node* renderer, int z) {
     if (!renderer) return;
     renderers_.push_back({RefPtr<Node>(renderer), z});
-    std::stable_sort(renderers_.begin(), renderers_.end(), [](const Renderer& a, const Renderer& b) { return a.z < b.z; });
+    std::stable_sort(renderers_.begin(), renderers_.end(),
+                     [](const Renderer& a, const Renderer& b) { return a.z < b.z; });
     renderer->setCascadeOpacityEnabled(true);
     renderer->setCascadeColorEnabled(true);
     syncRenderer(renderer);

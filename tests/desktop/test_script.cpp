@@ -95,7 +95,8 @@ TEST_F(ScriptTest, TapsDragsAndDumps) {
         "drag-to Img_Token Img_Target\n"
         "tap Img_Token 2\n"
         "wait 0.5\n"
-        "dump " + dumpFile + "\n";
+        "dump " +
+        dumpFile + "\n";
     EXPECT_EQ(run(script), 0) << err.str();
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(clicks, 2);
@@ -242,7 +243,8 @@ TEST_F(ScriptTest, PathIsOneStrokeThroughItsPoints) {
     };
     const Case cases[] = {
         // One move a point, up where the last move ended.
-        {"path 100,100 130,100 130,140", {"down 100.0,100.0", "move 130.0,100.0", "move 130.0,140.0", "up 130.0,140.0"}},
+        {"path 100,100 130,100 130,140",
+         {"down 100.0,100.0", "move 130.0,100.0", "move 130.0,140.0", "up 130.0,140.0"}},
         // A widget's centre as a point; /N reaches a point in N equal moves.
         {"path Img_Target 500,500/4",
          {"down 800.0,500.0", "move 725.0,500.0", "move 650.0,500.0", "move 575.0,500.0", "move 500.0,500.0",
@@ -366,15 +368,15 @@ TEST_F(ScriptTest, ScreenshotAndDumpWriteOnlyToNewOrRegularFiles) {
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     std::ofstream(dir / "old.json") << "old";
     const std::string d = dir.string() + "/";
-    const int failed = run("screenshot " + d + "link\n" + "dump " + d + "link\n" + "screenshot " + d + "fifo\n" +
-                           "dump " + d + "fifo\n" + "dump /dev/null\n" + "dump " + d + "old.json\n" + "screenshot " +
-                           d + "new.png\n");
+    const int failed =
+        run("screenshot " + d + "link\n" + "dump " + d + "link\n" + "screenshot " + d + "fifo\n" + "dump " + d +
+            "fifo\n" + "dump /dev/null\n" + "dump " + d + "old.json\n" + "screenshot " + d + "new.png\n");
     desktop::ScriptDriver::setScreenshotHook(nullptr);
     EXPECT_EQ(failed, 5);
-    EXPECT_EQ(err.str(), "line 1: screenshot " + d + "link not written: it is a symbolic link\n" +
-                             "line 2: dump " + d + "link not written: it is a symbolic link\n" +
-                             "line 3: screenshot " + d + "fifo not written: it is a FIFO\n" +
-                             "line 4: dump " + d + "fifo not written: it is a FIFO\n" +
+    EXPECT_EQ(err.str(), "line 1: screenshot " + d + "link not written: it is a symbolic link\n" + "line 2: dump " + d +
+                             "link not written: it is a symbolic link\n" + "line 3: screenshot " + d +
+                             "fifo not written: it is a FIFO\n" + "line 4: dump " + d +
+                             "fifo not written: it is a FIFO\n" +
                              "line 5: dump /dev/null not written: it is not a regular file\n");
     EXPECT_EQ(shots, 1);  // the refused paths never reach the renderer
     EXPECT_TRUE(fs::is_symlink(dir / "link"));

@@ -1,8 +1,8 @@
 #include "FuzzSupport.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "stage/base/AutoreleasePool.h"
 #include "stage/base/Log.h"

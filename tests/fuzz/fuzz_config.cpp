@@ -49,10 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   Message, Model, Module, Path, Resource, Role, RoleAction, Sound>(row);
     });
     if (doc) {
-        stage::RefPtr<PathList> paths = stage::RefPtr<PathList>::adopt(
-            new PathList(doc, {{"Dot_0", {0, 0}}, {"Dot_1", {10, 10}}}, "table.json"));
-        stage::RefPtr<MessageList> messages =
-            stage::RefPtr<MessageList>::adopt(new MessageList(doc, "table.json"));
+        stage::RefPtr<PathList> paths =
+            stage::RefPtr<PathList>::adopt(new PathList(doc, {{"Dot_0", {0, 0}}, {"Dot_1", {10, 10}}}, "table.json"));
+        stage::RefPtr<MessageList> messages = stage::RefPtr<MessageList>::adopt(new MessageList(doc, "table.json"));
         stage::RefPtr<RoleList> roles = stage::RefPtr<RoleList>::adopt(new RoleList());
         roles->initItemList(doc, "table.json");
         stage::RefPtr<RoleActionList> actions = stage::RefPtr<RoleActionList>::adopt(new RoleActionList());

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (root) {
             stage::RefPtr<stage::Image> target(new stage::Image());
             target->release();
-            if (target->initWithSize(32, 32)) stage::SceneRenderer::renderNodeTree(*target, root.get(), stage::Rect(0, 0, 960, 640));
+            if (target->initWithSize(32, 32))
+                stage::SceneRenderer::renderNodeTree(*target, root.get(), stage::Rect(0, 0, 960, 640));
         }
     }
     stage::AutoreleasePool::instance().drain();

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < 6; ++i) ps->update(1.0f / 6);
         stage::RefPtr<stage::Image> target(new stage::Image());
         target->release();
-        if (target->initWithSize(32, 32)) stage::SceneRenderer::renderNodeTree(*target, ps.get(), stage::Rect(0, 0, 32, 32));
+        if (target->initWithSize(32, 32))
+            stage::SceneRenderer::renderNodeTree(*target, ps.get(), stage::Rect(0, 0, 32, 32));
     }
     stage::AutoreleasePool::instance().drain();
     return 0;

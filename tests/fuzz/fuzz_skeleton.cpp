@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUp();
     {
-        stage::RefPtr<stage::SkeletonData> skeleton = stage::RefPtr<stage::SkeletonData>::adopt(new stage::SkeletonData());
+        stage::RefPtr<stage::SkeletonData> skeleton =
+            stage::RefPtr<stage::SkeletonData>::adopt(new stage::SkeletonData());
         skeleton->parse(std::string(reinterpret_cast<const char*>(data), size), "input.json", 1.0f);
     }
     stage::AutoreleasePool::instance().drain();

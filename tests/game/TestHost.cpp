@@ -41,8 +41,8 @@ bool TestHost::hasNaiveAd() {
 }
 
 void TestHost::showNativeAd(int x, int y, int width, int height) {
-    calls.push_back("showNativeAd " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
-                    " " + std::to_string(height));
+    calls.push_back("showNativeAd " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+                    std::to_string(height));
 }
 
 void TestHost::hideNativeAd() { calls.push_back("hideNativeAd"); }

@@ -53,8 +53,8 @@ TEST_F(AlertTest, EachButtonsValueReachesTheCallbackOnceAfterTheCloseAnimation) 
         const char* button;
         int value;
     };
-    const Case cases[] = {{1, true, "Btn_Yes", 0}, {13, true, "Btn_No", 3}, {3, false, "Btn_OK", 2},
-                          {22, false, "Btn_OK", 2}};
+    const Case cases[] = {
+        {1, true, "Btn_Yes", 0}, {13, true, "Btn_No", 3}, {3, false, "Btn_OK", 2}, {22, false, "Btn_OK", 2}};
     host.nativeAdReady = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);

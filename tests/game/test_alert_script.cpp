@@ -49,9 +49,8 @@ protected:
         return ids;
     }
     void showBox(int msg, bool confirm) {
-        AlertDialog* box = AlertDialog::createDialog(msg, confirm, [this](AlertDialogButtonEnum v) {
-            values.push_back(v);
-        });
+        AlertDialog* box =
+            AlertDialog::createDialog(msg, confirm, [this](AlertDialogButtonEnum v) { values.push_back(v); });
         ASSERT_TRUE(box);
         box->show();
     }

@@ -150,7 +150,8 @@ protected:
         image->initWithSize(64, 64);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-                image->setPixel(x, y, Color4B(x < 32 ? (y < 32 ? 255 : 128) : 0, 0, x < 32 ? 0 : (y < 32 ? 255 : 128), 255));
+                image->setPixel(x, y,
+                                Color4B(x < 32 ? (y < 32 ? 255 : 128) : 0, 0, x < 32 ? 0 : (y < 32 ? 255 : 128), 255));
         tile = data.str() + "/tile64.png";
         ASSERT_TRUE(image->saveToPNG(tile));
     }

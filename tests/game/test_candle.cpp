@@ -36,12 +36,12 @@ TEST_F(CandleTest, StandsUprightAndStartsEmpty) {
 TEST_F(CandleTest, FillsInFiveSecondsAndEmptiesInTheNextFive) {
     Candle* candle = make();
     struct Step {
-        double at;       // seconds since creation
-        float percent;   // expected fill
+        double at;      // seconds since creation
+        float percent;  // expected fill
         bool rising;
     };
-    const Step steps[] = {{2.5, 50, true}, {4.9, 98, true}, {5.1, 98, false}, {7.6, 48, false},
-                          {10.1, 0, true}, {12.6, 50, true}};
+    const Step steps[] = {{2.5, 50, true},  {4.9, 98, true}, {5.1, 98, false},
+                          {7.6, 48, false}, {10.1, 0, true}, {12.6, 50, true}};
     double now = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.at);

@@ -80,7 +80,8 @@ protected:
     static int particlesOn(stage::Node* node, const std::string& file) {
         int n = 0;
         for (stage::Node* child : node->getChildren())
-            if (auto* p = dynamic_cast<stage::ParticleSystem*>(child); p && p->getFile().find(file) != std::string::npos)
+            if (auto* p = dynamic_cast<stage::ParticleSystem*>(child);
+                p && p->getFile().find(file) != std::string::npos)
                 ++n;
         return n;
     }

@@ -1,8 +1,8 @@
 // Clear the tables (window 42) and wash the dishes (window 43).
 #include <algorithm>
 
-#include "Entity/Player.h"
 #include "Data/SaveManage.h"
+#include "Entity/Player.h"
 #include "hosts/desktop/Screenshot.h"
 #include "stage/ui/Button.h"
 #include "test_chore_support.h"
@@ -37,8 +37,10 @@ TEST_F(TablesTest, SetsUpNineItemsWithTheirKindsTagsAndTargets) {
         int kind;
         int tag;
     };
-    const Row rows[] = {{"Img_Desk_Frame1", 50, 50},       {"Img_Desk_Frame6", 50, 55},
-                        {"Img_Desk_BasketLeft1", 100, 100}, {"Img_Desk_BasketRight1", 150, 150},
+    const Row rows[] = {{"Img_Desk_Frame1", 50, 50},
+                        {"Img_Desk_Frame6", 50, 55},
+                        {"Img_Desk_BasketLeft1", 100, 100},
+                        {"Img_Desk_BasketRight1", 150, 150},
                         {"Img_Desk_BasketRight2", 150, 151}};
     ASSERT_EQ(form->getDeskItems().size(), 9u);
     ASSERT_EQ(form->getTargets().size(), 9u);

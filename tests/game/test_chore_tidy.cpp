@@ -245,8 +245,8 @@ TEST_F(TidyTest, TheIdleHintSlidesFromABadPizzaToTheLastOpenSlot) {
 TEST_F(TidyTest, TheLayoutHasEveryWidgetTheChoreLooksUp) {
     RefPtr<Node> root(ui::LayoutReader::createNode(CleanUpDeskForm::kLayoutFile));
     ASSERT_TRUE(root);
-    for (const char* name : {"Img_Bg", "Img_Bar", "Panel_ShowPizza", "Img_Transfer1", "ListView_Transfer1",
-                             "ListView_Transfer2"})
+    for (const char* name :
+         {"Img_Bg", "Img_Bar", "Panel_ShowPizza", "Img_Transfer1", "ListView_Transfer1", "ListView_Transfer2"})
         EXPECT_NE(ui::Helper::seekWidgetByName(root, name), nullptr) << name;
     for (int n = 1; n <= 12; ++n) {
         Widget* p = ui::Helper::seekWidgetByName(root, "Img_ShowPizza" + std::to_string(n));

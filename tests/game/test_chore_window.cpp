@@ -24,9 +24,7 @@ protected:
 
     Node* area(Widget* tool, const char* name) { return tool->getChildByName(name); }
     // The finger point that puts the tool's collision area's anchor on target.
-    Vec2 fingerFor(Widget* tool, Node* collision, Vec2 target) {
-        return target - (world(collision) - world(tool));
-    }
+    Vec2 fingerFor(Widget* tool, Node* collision, Vec2 target) { return target - (world(collision) - world(tool)); }
     // Holds the tool and touches each drop once, then lets go.
     void sprayEveryDrop() {
         Widget* tool = form->getDetergent();

@@ -78,11 +78,11 @@ TEST_F(JsonReaderTest, PurgeForgetsTheDocument) {
 
 TEST_F(JsonReaderTest, TextThatIsNotStrictJsonGivesNoDocument) {
     const char* texts[] = {
-        "",                              // empty file
-        "[{\"ID\": 1},]",                // trailing comma
-        "// rows\n[{\"ID\": 1}]",        // comment
-        "[{\"ID\": 1}] [{\"ID\": 2}]",   // a second root
-        "[{\"ID\": 1",                   // cut short
+        "",                             // empty file
+        "[{\"ID\": 1},]",               // trailing comma
+        "// rows\n[{\"ID\": 1}]",       // comment
+        "[{\"ID\": 1}] [{\"ID\": 2}]",  // a second root
+        "[{\"ID\": 1",                  // cut short
     };
     for (const char* text : texts) {
         useFolder(dir_.string());
@@ -151,19 +151,15 @@ TEST_F(ConfigRowTest, IntegersAndFlags) {
         bool flag;
         size_t errors;
     } cases[] = {
-        {R"({"k": 5})", 5, true, 0},
-        {R"({"k": -3})", -3, false, 0},
-        {R"({"k": 0})", 0, false, 0},
-        {R"({"k": 2})", 2, true, 0},
-        {R"({})", 0, false, 0},                // missing
-        {R"({"K": 5})", 0, false, 0},          // keys match case
-        {R"({"k": 7, "k": 9})", 7, true, 0},   // first occurrence counts
-        {R"({"k": "5"})", 0, false, 1},        // text
-        {R"({"k": 1.5})", 0, false, 1},        // fraction
-        {R"({"k": 3000000000})", 0, false, 1}, // beyond 32 bits
-        {R"({"k": true})", 0, false, 1},       // JSON true is not an integer
-        {R"({"k": null})", 0, false, 1},
-        {R"({"k": [1]})", 0, false, 1},
+        {R"({"k": 5})", 5, true, 0},           {R"({"k": -3})", -3, false, 0}, {R"({"k": 0})", 0, false, 0},
+        {R"({"k": 2})", 2, true, 0},           {R"({})", 0, false, 0},  // missing
+        {R"({"K": 5})", 0, false, 0},                                   // keys match case
+        {R"({"k": 7, "k": 9})", 7, true, 0},                            // first occurrence counts
+        {R"({"k": "5"})", 0, false, 1},                                 // text
+        {R"({"k": 1.5})", 0, false, 1},                                 // fraction
+        {R"({"k": 3000000000})", 0, false, 1},                          // beyond 32 bits
+        {R"({"k": true})", 0, false, 1},                                // JSON true is not an integer
+        {R"({"k": null})", 0, false, 1},       {R"({"k": [1]})", 0, false, 1},
     };
     for (const Case& c : cases) {
         logLines().clear();

@@ -193,9 +193,11 @@ TEST_F(GameDataTest, ItemsAndTheirAnimationsAndSounds) {
         Item* item = items()->getItemByID(id);
         ASSERT_NE(item, nullptr);
         if (item->AniType == 0) continue;
-        stage::RefPtr<stage::ui::ActionTimeline> clips(AniList::getInstance()->getActionTimeByID(item->ArmatureID, false, false));
+        stage::RefPtr<stage::ui::ActionTimeline> clips(
+            AniList::getInstance()->getActionTimeByID(item->ArmatureID, false, false));
         ASSERT_NE(clips, nullptr);
-        for (const char* clip : {"aniStand", "aniTouch", "aniDraging", "aniRelease", "aniTrigger", "aniHit", "aniTriggerStand"})
+        for (const char* clip :
+             {"aniStand", "aniTouch", "aniDraging", "aniRelease", "aniTrigger", "aniHit", "aniTriggerStand"})
             EXPECT_TRUE(clips->IsAnimationInfoExists(clip)) << clip;
         const stage::ui::AnimationInfo hit = clips->getAnimationInfo("aniHit");
         int onHit = -1;
@@ -313,10 +315,10 @@ TEST_F(GameDataTest, CustomersRolesActionsAndPaths) {
 }
 
 TEST_F(GameDataTest, SoundTableHoldsEveryIdTheGamePlays) {
-    std::set<int> ids = {1, 2, 3, 550, 50, 51, 52, 53, 54, 56, 57, 503, 61, 62, 63, 70, 73, 74, 75, 77, 101, 102,
-                         200, 201, 202, 250, 251, 252, 253, 254, 255, 256, 300, 301, 302, 304, 351, 400, 401, 402,
-                         403, 450, 451, 452, 453, 500, 501, 502, 551, 553, 554, 950, 951, 955, 956, 957, 962, 965,
-                         966, 967, 976, 977, 978};
+    std::set<int> ids = {1,   2,   3,   550, 50,  51,  52,  53,  54,  56,  57,  503, 61,  62,  63,  70,
+                         73,  74,  75,  77,  101, 102, 200, 201, 202, 250, 251, 252, 253, 254, 255, 256,
+                         300, 301, 302, 304, 351, 400, 401, 402, 403, 450, 451, 452, 453, 500, 501, 502,
+                         551, 553, 554, 950, 951, 955, 956, 957, 962, 965, 966, 967, 976, 977, 978};
     // Greetings (base + 0..1 + 0 or 2) and thanks of roles 1 to 6 in the hall.
     for (int base : {750, 800, 700, 850, 900, 920})
         for (int k = 0; k < 4; ++k) ids.insert(base + k);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Data/JsonReader.h"
-#include "GameState.h"
 #include "Entity/AniList.h"
 #include "Entity/ItemList.h"
 #include "Entity/MessageList.h"
@@ -17,6 +16,7 @@
 #include "Entity/RoleActionList.h"
 #include "Entity/RoleList.h"
 #include "Entity/SoundList.h"
+#include "GameState.h"
 #include "stage/base/Log.h"
 #include "stage/storage/FileUtils.h"
 

@@ -20,9 +20,9 @@ namespace {
 
 // A w x h picture of one colour (alpha 0 outside a centred disc when round).
 
-const Color4B kRaw{250, 240, 220, 255}, kRight{240, 200, 120, 255}, kOver{120, 70, 30, 255},
-    kUnder{245, 225, 170, 255}, kSauce{200, 20, 20, 255}, kCheese{255, 230, 0, 255}, kBaked{255, 200, 60, 255},
-    kBurnt{20, 10, 5, 255}, kTopping{20, 60, 220, 255}, kHerb{20, 160, 40, 255};
+const Color4B kRaw{250, 240, 220, 255}, kRight{240, 200, 120, 255}, kOver{120, 70, 30, 255}, kUnder{245, 225, 170, 255},
+    kSauce{200, 20, 20, 255}, kCheese{255, 230, 0, 255}, kBaked{255, 200, 60, 255}, kBurnt{20, 10, 5, 255},
+    kTopping{20, 60, 220, 255}, kHerb{20, 160, 40, 255};
 
 class DecoRenderTest : public services_test::ServicesTest {
 protected:
@@ -78,11 +78,10 @@ bool near(Color4B a, Color4B b) {
     return d(a.r, b.r) && d(a.g, b.g) && d(a.b, b.b) && d(a.a, b.a);
 }
 
-#define EXPECT_COLOUR(actual, expected)                                                                      \
-    do {                                                                                                     \
-        const Color4B a_ = (actual), e_ = (expected);                                                        \
-        EXPECT_TRUE(near(a_, e_)) << "got " << int(a_.r) << "," << int(a_.g) << "," << int(a_.b) << "," \
-                                  << int(a_.a);                                                              \
+#define EXPECT_COLOUR(actual, expected)                                                                               \
+    do {                                                                                                              \
+        const Color4B a_ = (actual), e_ = (expected);                                                                 \
+        EXPECT_TRUE(near(a_, e_)) << "got " << int(a_.r) << "," << int(a_.g) << "," << int(a_.b) << "," << int(a_.a); \
     } while (0)
 
 TEST_F(DecoRenderTest, DoughBySauceCheeseAndFermentation) {
@@ -91,11 +90,11 @@ TEST_F(DecoRenderTest, DoughBySauceCheeseAndFermentation) {
         std::vector<int> chosen;
         Color4B dough, centre;  // centre: the sauce when there is one
     } cases[] = {
-        {0, {1}, kRaw, kRaw},             // not fermented, no sauce
-        {1, {1}, kRaw, kRaw},             // too short
-        {2, {1, 3}, kRight, kSauce},      // right, tomato
-        {3, {3, 4}, kOver, kSauce},       // too long; the first sauce chosen wins
-        {2, {4}, kRight, kRight},         // a sauce with too few icons is left out
+        {0, {1}, kRaw, kRaw},         // not fermented, no sauce
+        {1, {1}, kRaw, kRaw},         // too short
+        {2, {1, 3}, kRight, kSauce},  // right, tomato
+        {3, {3, 4}, kOver, kSauce},   // too long; the first sauce chosen wins
+        {2, {4}, kRight, kRight},     // a sauce with too few icons is left out
     };
     for (const auto& c : cases) {
         resetGameState();
@@ -107,14 +106,14 @@ TEST_F(DecoRenderTest, DoughBySauceCheeseAndFermentation) {
         SCOPED_TRACE("fermentation " + std::to_string(c.ferment));
         EXPECT_EQ(pic->getContentSize().width, 100);
         EXPECT_COLOUR(at(pic, 50, 50), c.centre);
-        EXPECT_COLOUR(at(pic, 50, 95), c.dough);         // outside the sauce
-        EXPECT_EQ(at(pic, 1, 1).a, 0);                   // the corner stays clear
+        EXPECT_COLOUR(at(pic, 50, 95), c.dough);  // outside the sauce
+        EXPECT_EQ(at(pic, 1, 1).a, 0);            // the corner stays clear
     }
 }
 
 TEST_F(DecoRenderTest, CheeseShowsOnlyWhenAskedAndTheUpperLayerCoversToppings) {
     choose({1, 3});
-    player->addItemData(1, 1, Vec2(50, 50));   // a topping in the middle
+    player->addItemData(1, 1, Vec2(50, 50));  // a topping in the middle
     player->addItemData(5, 5, Vec2(30, 70));  // DisposeType 0: its first icon
     RefPtr<DecoRender> pic(DecoRender::create());
     ASSERT_NE(pic, nullptr);
@@ -133,7 +132,7 @@ TEST_F(DecoRenderTest, PiecesKeepPositionScaleAndTurnAndTheHerbLiesOverToppings)
     big->_scale = 2.0f;  // 20 x 20
     ItemData* turned = player->addItemData(1, 1, Vec2(70, 30));
     turned->_rotation = 45.0f;
-    player->addItemData(5, 2, Vec2(30, 30));  // herb, added after, drawn above anyway
+    player->addItemData(5, 2, Vec2(30, 30));   // herb, added after, drawn above anyway
     player->addItemData(1, 99, Vec2(70, 70));  // no such material: left out
     RefPtr<DecoRender> pic(DecoRender::create());
     ASSERT_NE(pic, nullptr);
@@ -168,8 +167,8 @@ TEST_F(DecoRenderTest, BakingByResult) {
         const Color4B got = at(pic, 50, 50);
         const float k = c.cheese.a / 255.f;
         auto mix = [&](int top, int bottom) { return static_cast<uint8_t>(top * k + bottom * (1 - k) + 0.5f); };
-        EXPECT_COLOUR(got, (Color4B{mix(c.cheese.r, c.dough.r), mix(c.cheese.g, c.dough.g),
-                                    mix(c.cheese.b, c.dough.b), 255}));
+        EXPECT_COLOUR(
+            got, (Color4B{mix(c.cheese.r, c.dough.r), mix(c.cheese.g, c.dough.g), mix(c.cheese.b, c.dough.b), 255}));
     }
 }
 

@@ -21,7 +21,6 @@ using namespace stage;
 
 namespace {
 
-
 const Vec2 kCentre(200, 200);  // the piece's centre; its ring's radius is 30
 
 class DecorationNodeTest : public services_test::ServicesTest {
@@ -123,7 +122,7 @@ TEST_F(DecorationNodeTest, DraggingFromInsideTheRingHandsThePieceToItsOwner) {
 TEST_F(DecorationNodeTest, TurningFollowsTheFingerAndTheScaleStaysWithinLimits) {
     stroke({around(0, 50), around(45, 75), around(90, 100)});
     EXPECT_NEAR(piece->getRotation(), -90, 0.01);  // a quarter turn anticlockwise
-    EXPECT_FLOAT_EQ(piece->getScale(), 1.5f);    // twice the distance, but at most 1.5
+    EXPECT_FLOAT_EQ(piece->getScale(), 1.5f);      // twice the distance, but at most 1.5
     EXPECT_EQ(piece->getStatus(), 1) << "after a turn the piece stays selected";
     EXPECT_FLOAT_EQ(piece->getContentSize().width, 60);
     EXPECT_TRUE(events.empty());

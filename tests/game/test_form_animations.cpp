@@ -18,10 +18,10 @@ namespace {
 
 constexpr float kTol = 1e-4f;
 
-#define EXPECT_SCALE(node, sx, sy)                      \
-    do {                                                \
-        EXPECT_NEAR((node)->getScaleX(), (sx), kTol);   \
-        EXPECT_NEAR((node)->getScaleY(), (sy), kTol);   \
+#define EXPECT_SCALE(node, sx, sy)                    \
+    do {                                              \
+        EXPECT_NEAR((node)->getScaleX(), (sx), kTol); \
+        EXPECT_NEAR((node)->getScaleY(), (sy), kTol); \
     } while (0)
 
 class FormAnimationTest : public FormTest {
@@ -130,7 +130,8 @@ TEST_F(FormAnimationTest, ElasticPanelStretchesInXOnly) {
 TEST_F(FormAnimationTest, ElasticAppearAndDisappearEndAtOneAndZero) {
     int shown = 0, gone = 0;
     node->setVisible(false);
-    form->NodeElasticAppear(node, [&] { ++shown; }, 0.5f);
+    form->NodeElasticAppear(
+        node, [&] { ++shown; }, 0.5f);
     EXPECT_TRUE(node->isVisible());
     EXPECT_SCALE(node, 0, 0);
     advance(0.5 + 0.7);

@@ -20,8 +20,8 @@ enum class Expect { NOTHING, EXIT, GO_BACK, CLOSE };
 // The rule as the window table gives it, written out independently.
 Expect expectedFor(int id) {
     static const std::set<int> exits{0, 1};
-    static const std::set<int> goBack{5,  33, 40, 41, 42, 43, 46, 47, 48, 49, 50, 51,
-                                      52, 53, 54, 55, 56, 57, 58, 59, 60, 61};
+    static const std::set<int> goBack{5,  33, 40, 41, 42, 43, 46, 47, 48, 49, 50,
+                                      51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61};
     static const std::set<int> close{32, 34, 35, 36, 37, 44, 45, 64, 65, 67, 69, 70, 71, 72};
     if (exits.count(id)) return Expect::EXIT;
     if (goBack.count(id)) return Expect::GO_BACK;

@@ -283,7 +283,8 @@ TEST_F(GameSceneTest, PopupsAndDelayedNotices) {
     EXPECT_EQ(popup->getLocalZOrder(), GameScene::kPopupZOrder);
 
     int posts = 0;
-    NotificationCenter::getInstance()->addObserver(this, [&posts](Ref*) { ++posts; }, "ENotify_Test_Later");
+    NotificationCenter::getInstance()->addObserver(
+        this, [&posts](Ref*) { ++posts; }, "ENotify_Test_Later");
     day->delaySendNotification("ENotify_Test_Later");
     advance(0.05);
     EXPECT_EQ(posts, 0);

@@ -49,13 +49,13 @@ struct RewardCase {
 
 TEST_F(GoodJobTest, RewardsTheFirstPendingChoreWhoseModuleStartsWithTheCaller) {
     const RewardCase cases[] = {
-        {{3}, 41, 3, {}},           // tidy the counter
-        {{4}, 40, 3, {}},           // wash the window
-        {{5}, 42, 3, {}},           // the closing chores pass the table clearing's id
-        {{5}, 43, 0, {5}},          // 43 is not the first window of module 5
-        {{4}, 41, 0, {4}},          // another chore is pending
-        {{}, 41, 0, {}},            // nothing pending
-        {{3, 3}, 41, 3, {3}},       // only the first of two is taken
+        {{3}, 41, 3, {}},              // tidy the counter
+        {{4}, 40, 3, {}},              // wash the window
+        {{5}, 42, 3, {}},              // the closing chores pass the table clearing's id
+        {{5}, 43, 0, {5}},             // 43 is not the first window of module 5
+        {{4}, 41, 0, {4}},             // another chore is pending
+        {{}, 41, 0, {}},               // nothing pending
+        {{3, 3}, 41, 3, {3}},          // only the first of two is taken
         {{99, 4, 3}, 41, 3, {99, 4}},  // an id without a record stays pending
     };
     for (const RewardCase& c : cases) {
@@ -116,7 +116,11 @@ TEST_F(GoodJobTest, ALevelUpShowsTheLevelUpPopupWhichLeadsOnToTheContinuation) {
     GoodJobForm* popup = open(WINDOW_ID_CLEAN_UP_DESK);
     int levelUps = 0;
     NotificationCenter::getInstance()->addObserver(
-        &levelUps, [&levelUps](Ref*) { Player::getInstance()->setLevelUp(true); ++levelUps; },
+        &levelUps,
+        [&levelUps](Ref*) {
+            Player::getInstance()->setLevelUp(true);
+            ++levelUps;
+        },
         notify::kRoleInfos);
     advance(0.3);
     confirm(popup);
@@ -183,8 +187,7 @@ TEST_F(ContinuationTest, TheChoresBeforeOpeningShowTheHallThenOpenTheShop) {
     advance(GameScene::kLoadingSeconds + 0.1);
     int hallShownAtNotice = -1;
     NotificationCenter::getInstance()->addObserver(
-        &hallShownAtNotice, [&](Ref*) { hallShownAtNotice = day->getCurrentForm(); },
-        notify::kFinishPrepareTask);
+        &hallShownAtNotice, [&](Ref*) { hallShownAtNotice = day->getCurrentForm(); }, notify::kFinishPrepareTask);
     GoodJobForm::prepareTaskContinuation()();
     NotificationCenter::getInstance()->removeAllObservers(&hallShownAtNotice);
     EXPECT_EQ(hallShownAtNotice, WINDOW_ID_HALL);

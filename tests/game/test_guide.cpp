@@ -18,10 +18,10 @@ namespace {
 
 constexpr float kTol = 0.01f;
 
-#define EXPECT_AT(node, x, y)                            \
-    do {                                                 \
-        EXPECT_NEAR((node)->getPositionX(), (x), kTol);  \
-        EXPECT_NEAR((node)->getPositionY(), (y), kTol);  \
+#define EXPECT_AT(node, x, y)                           \
+    do {                                                \
+        EXPECT_NEAR((node)->getPositionX(), (x), kTol); \
+        EXPECT_NEAR((node)->getPositionY(), (y), kTol); \
     } while (0)
 
 class GuideTest : public FormTest {
@@ -228,7 +228,8 @@ class GuideMissingAnimationsTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        data.write("config/Ani.json", R"([{"ID": 1, "FilePath": "ui/Node_Guide_Finger.csb", "AniName": "animation0"}])");
+        data.write("config/Ani.json",
+                   R"([{"ID": 1, "FilePath": "ui/Node_Guide_Finger.csb", "AniName": "animation0"}])");
         FileUtils::getInstance()->setSearchPaths({data.str(), std::string(PIZZERIA_SOURCE_DIR) + "/res"});
         freshRegistries();
     }

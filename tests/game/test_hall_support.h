@@ -8,13 +8,13 @@
 #include <map>
 #include <string>
 
+#include "Data/JsonReader.h"
 #include "Entity/PathList.h"
-#include "Hall/FloorSweeping.h"
 #include "Entity/Player.h"
 #include "Entity/RoleList.h"
+#include "Hall/FloorSweeping.h"
 #include "Hall/GameScene.h"
 #include "Hall/HallForm.h"
-#include "Data/JsonReader.h"
 #include "Role/RoleArmature.h"
 #include "Utils/Notifications.h"
 #include "stage/input/NotificationCenter.h"
@@ -29,7 +29,8 @@ public:
         for (const char* name : names) {
             counts_[name] = 0;
             stage::NotificationCenter::getInstance()->addObserver(
-                this, [this, n = std::string(name)](stage::Ref*) {
+                this,
+                [this, n = std::string(name)](stage::Ref*) {
                     ++counts_[n];
                     order_.push_back(n);
                 },

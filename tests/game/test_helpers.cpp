@@ -119,7 +119,7 @@ TEST_F(GToolsLayout, CodesMoveTheNodeOnTheDesignSize) {
         {{L::CENTER_X_TOP, L::END}, {568, 600}},
         {{L::CENTER_Y_RIGHT, L::END}, {276, 320}},
         {{L::SCALE_POSITION, L::END}, {100 * 1136.0f / 960.0f, 600}},
-        {{L::END, L::CENTER}, {100, 600}},          // a leading END ends the list at once
+        {{L::END, L::CENTER}, {100, 600}},              // a leading END ends the list at once
         {{L::RIGHT, negative, L::CENTER}, {276, 600}},  // so does any code below 0
     };
     for (const Case& c : cases) {
@@ -241,9 +241,9 @@ TEST(GToolsPixels, ReadsOneBasedPixelsAndClampsToThePicture) {
         int x, y;
     };
     const Case cases[] = {
-        {{1, 1}, 0, 0},    {{3, 2}, 2, 1},      {{2.9f, 1.2f}, 1, 0},  // truncated, then 1-based
-        {{0, 0}, 0, 0},    {{-50, -50}, 0, 0},                         // clamped at 0
-        {{4, 3}, 2, 1},    {{1000, 1000}, 2, 1}, {{2, 99}, 1, 1},      // clamped at the far edges
+        {{1, 1}, 0, 0}, {{3, 2}, 2, 1},       {{2.9f, 1.2f}, 1, 0},  // truncated, then 1-based
+        {{0, 0}, 0, 0}, {{-50, -50}, 0, 0},                          // clamped at 0
+        {{4, 3}, 2, 1}, {{1000, 1000}, 2, 1}, {{2, 99}, 1, 1},       // clamped at the far edges
     };
     for (const Case& c : cases) {
         Color4B col = t->getSpriteColor4BByPixel(img.get(), c.p);
@@ -319,7 +319,7 @@ TEST(MavUtilsSplit, ListTexts) {
         {"{1,2,}", {"1", "2", ""}},
         {"{}", {}},
         {"", {}},
-        {"1,2", {}},       // no leading brace
+        {"1,2", {}},  // no leading brace
         {" {1}", {}},
         {"{4,5", {"4", "5"}},  // no closing brace: up to the end
         {"{8}9,10}", {"8"}},   // up to the first closing brace

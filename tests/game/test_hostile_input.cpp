@@ -44,9 +44,8 @@ TEST(HostileOptions, EpochMustBeFiniteAndInRange) {
     struct Case {
         const char* value;
         bool ok;
-    } cases[] = {{"nan", false},        {"inf", false},         {"-inf", false}, {"1e20", false},
-                 {"-1", false},         {"2147483648", false},  {"0x10", false}, {"0", true},
-                 {"1700000000.5", true}, {"2147483647", true}};
+    } cases[] = {{"nan", false},        {"inf", false},  {"-inf", false}, {"1e20", false},        {"-1", false},
+                 {"2147483648", false}, {"0x10", false}, {"0", true},     {"1700000000.5", true}, {"2147483647", true}};
     for (const Case& c : cases) {
         const desktop::ParseResult r = desktop::parseHostOptions({"--headless", "--epoch", c.value});
         EXPECT_EQ(r.ok, c.ok) << c.value;

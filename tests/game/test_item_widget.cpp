@@ -23,8 +23,8 @@ class ItemTest : public forms_test::FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/item",
-                                                  std::string(PIZZERIA_SOURCE_DIR) + "/res"});
+        FileUtils::getInstance()->setSearchPaths(
+            {std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/item", std::string(PIZZERIA_SOURCE_DIR) + "/res"});
         ItemList::destroyInstance();
         AniList::destroyInstance();
         JsonReader::getInstance()->clear();

@@ -31,8 +31,8 @@ TEST_F(ChainTest, EveryStepOfTheSecondHalfIsBuiltForItsWindow) {
 }
 
 TEST_F(ChainTest, NextLeadsFromTheEggWashThroughTheOvensCuttingAndToppings) {
-    const int chain[] = {WINDOW_ID_BRUSH_EGG, WINDOW_ID_OVEN_FERMENT, WINDOW_ID_CUT_METRIAL,
-                         WINDOW_ID_ADD_CUT_METRIAL, WINDOW_ID_OVEN_BAKE, WINDOW_ID_ADD_HERB};
+    const int chain[] = {WINDOW_ID_BRUSH_EGG,       WINDOW_ID_OVEN_FERMENT, WINDOW_ID_CUT_METRIAL,
+                         WINDOW_ID_ADD_CUT_METRIAL, WINDOW_ID_OVEN_BAKE,    WINDOW_ID_ADD_HERB};
     for (size_t i = 0; i + 1 < std::size(chain); ++i) EXPECT_EQ(NavMenuForm::nextStepOf(chain[i]), chain[i + 1]);
 }
 

@@ -106,7 +106,8 @@ public:
 class DoughBadInputTest : public kitchen_test::KitchenTest {};
 
 TEST_F(DoughBadInputTest, AMissingStageClipIsLoggedOnceAndTheStepStillEnds) {
-    GameScene::setMainFormBuilder(WINDOW_ID_KNEAD_METRIAL, [] { return static_cast<Form*>(ClipLessDough::createInst()); });
+    GameScene::setMainFormBuilder(WINDOW_ID_KNEAD_METRIAL,
+                                  [] { return static_cast<Form*>(ClipLessDough::createInst()); });
     LogCapture log;
     auto* form = openStep<DoughTapForm>(WINDOW_ID_KNEAD_METRIAL);
     ASSERT_NE(form, nullptr);

@@ -114,7 +114,8 @@ TEST_F(FetchTest, APaidIngredientIsBoughtBeforeEachTake) {
     EXPECT_TRUE(visible(olives, "Img_Gold"));
     EXPECT_FALSE(visible(olives, "Img_Lock"));
     int refreshes = 0;
-    NotificationCenter::getInstance()->addObserver(this, [&](Ref*) { ++refreshes; }, notify::kRefreshCoin);
+    NotificationCenter::getInstance()->addObserver(
+        this, [&](Ref*) { ++refreshes; }, notify::kRefreshCoin);
     take(5, 0.3);
     auto* sell = popup<SellTipForm>(WINDOW_ID_SELL_TIP);
     ASSERT_NE(sell, nullptr);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "GameLayout.h"
 #include "GUI/Item/ItemWidget.h"
+#include "GameLayout.h"
 #include "Kitchen/AddBaseMetrialForm.h"
 #include "Kitchen/GetMetrialForm.h"
 #include "hosts/desktop/Screenshot.h"
@@ -24,7 +24,8 @@ struct Window {
     int w, h;      // frame
     float dw, dh;  // design
 };
-constexpr Window kWindows[] = {{"960", 960, 640, 960, 640}, {"1136", 1136, 640, 1136, 640}, {"1024", 1024, 768, 960, 720}};
+constexpr Window kWindows[] = {
+    {"960", 960, 640, 960, 640}, {"1136", 1136, 640, 1136, 640}, {"1024", 1024, 768, 960, 720}};
 
 class FetchShots : public steps_test::StepTest {
 protected:
@@ -87,8 +88,7 @@ protected:
 
 TEST_F(FetchShots, FetchTheIngredients) {
     shoot<GetMetrialForm>(
-        "fetch", WINDOW_ID_GET_METRIAL,
-        [this](GetMetrialForm* f) { takeEach(f, {2}); },
+        "fetch", WINDOW_ID_GET_METRIAL, [this](GetMetrialForm* f) { takeEach(f, {2}); },
         [this](GetMetrialForm* f) {
             takeEach(f, {1});
             advance(2.5);

@@ -45,7 +45,10 @@ TEST_F(MaskTest, AMoveOfLengthDPlacesOneEraserPerFifteenUnitsBothEndsIncluded) {
     mask.placeAlong(Vec2(10.5f, 10.5f));
     EXPECT_EQ(mask.placedCount(), 0);
     EXPECT_EQ(mask.previousPoint(), Vec2(10.5f, 10.5f));
-    struct Case { float length; int erasers; };
+    struct Case {
+        float length;
+        int erasers;
+    };
     for (const Case& c : {Case{15, 2}, Case{16, 3}, Case{30, 3}, Case{31, 4}, Case{1, 2}, Case{45.9f, 4}}) {
         mask.resetTrail();
         mask.placeAlong(Vec2(20, 20));

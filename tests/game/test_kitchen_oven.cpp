@@ -166,7 +166,7 @@ TEST_F(OvenTest, TheFermentingDoughRisesAsTheBarPassesItsWindows) {
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(second->getRenderFile(), OvenFermentForm::kHalfRisen);
     EXPECT_EQ(Player::getInstance()->fermentResult(), 0);  // nothing written before half way
-    advance(15);  // 54 %
+    advance(15);                                           // 54 %
     EXPECT_EQ(second->getRenderFile(), OvenFermentForm::kRisen);
     EXPECT_EQ(Player::getInstance()->fermentResult(), 2);
 }

@@ -1,14 +1,14 @@
 // Pour the base ingredients (window 47): nine items in their fixed order,
 // each dragged onto the bowl and tapped there, its bowl picture, the bar, the
 // hints, and an item that cannot be built.
+#include "Entity/AniList.h"
 #include "GUI/CTouchManager.h"
 #include "GUI/Item/ItemWidget.h"
-#include "stage/ui/ImageView.h"
 #include "Kitchen/AddBaseMetrialForm.h"
 #include "stage/anim/ParticleSystem.h"
 #include "stage/ui/ActionTimeline.h"
+#include "stage/ui/ImageView.h"
 #include "stage/ui/LoadingBar.h"
-#include "Entity/AniList.h"
 #include "test_kitchen_steps_support.h"
 
 using namespace stage;

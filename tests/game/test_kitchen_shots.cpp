@@ -4,30 +4,28 @@
 #include <cstdlib>
 #include <functional>
 
+#include "Entity/ItemList.h"
+#include "Entity/Permission.h"
+#include "GUI/Item/ItemWidget.h"
 #include "GameLayout.h"
+#include "Kitchen/AddCutMetrialForm.h"
+#include "Kitchen/AddHerbForm.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
+#include "Kitchen/CutMetrialForm.h"
+#include "Kitchen/CutPizzaForm.h"
 #include "Kitchen/KneadMetrialForm.h"
+#include "Kitchen/OvenBakeForm.h"
+#include "Kitchen/OvenFermentForm.h"
 #include "Kitchen/RollingMetrialForm.h"
 #include "Kitchen/StirBaseMetrialForm.h"
 #include "Kitchen/StirEggForm.h"
-#include "GUI/Item/ItemWidget.h"
-#include "stage/ui/ImageView.h"
-#include "stage/storage/FileUtils.h"
-#include "Entity/ItemList.h"
-#include "Entity/Permission.h"
 #include "Utils/GTools.h"
-#include "Kitchen/AddCutMetrialForm.h"
-#include "Kitchen/AddHerbForm.h"
-#include "Kitchen/CutMetrialForm.h"
-#include "Kitchen/CutPizzaForm.h"
-#include "GUI/Item/ItemWidget.h"
-#include "stage/ui/ImageView.h"
-#include "Kitchen/OvenBakeForm.h"
-#include "Kitchen/OvenFermentForm.h"
-#include "test_kitchen_order.h"
 #include "hosts/desktop/Screenshot.h"
 #include "stage/app/GLView.h"
+#include "stage/storage/FileUtils.h"
+#include "stage/ui/ImageView.h"
+#include "test_kitchen_order.h"
 #include "test_kitchen_support.h"
 
 using namespace stage;
@@ -37,10 +35,11 @@ namespace {
 
 struct Window {
     const char* name;
-    int w, h;          // frame
-    float dw, dh;      // design
+    int w, h;      // frame
+    float dw, dh;  // design
 };
-constexpr Window kWindows[] = {{"960", 960, 640, 960, 640}, {"1136", 1136, 640, 1136, 640}, {"1024", 1024, 768, 960, 720}};
+constexpr Window kWindows[] = {
+    {"960", 960, 640, 960, 640}, {"1136", 1136, 640, 1136, 640}, {"1024", 1024, 768, 960, 720}};
 
 class KitchenShots : public kitchen_test::KitchenTest {
 protected:
@@ -164,8 +163,8 @@ TEST_F(KitchenShots, KneadAndRoll) {
 
 TEST_F(KitchenShots, StirInTheEgg) {
     // The egg's animation from the fixture when the game has none yet.
-    FileUtils::getInstance()->setSearchPaths({std::string(PIZZERIA_SOURCE_DIR) + "/res",
-                                              std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/kitchen"});
+    FileUtils::getInstance()->setSearchPaths(
+        {std::string(PIZZERIA_SOURCE_DIR) + "/res", std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/kitchen"});
     auto crack = [this](StirEggForm* f) {
         advance(0.5);
         if (!f->getEgg()) return;
@@ -187,7 +186,8 @@ TEST_F(KitchenShots, StirInTheEgg) {
         const Vec2 offset = g->toWorldPoint(t.head(StirTools::kWhisk)) - g->toWorldPoint(w);
         down(centreOf(w));
         move(centreOf(w) + Vec2(0, 0.5f));
-        for (int i = 0; i < 200; ++i) move(g->toWorldPoint(t.bowlArea()) - offset + Vec2(i % 2 ? 25.0f : -25.0f, i % 3 * 5.0f));
+        for (int i = 0; i < 200; ++i)
+            move(g->toWorldPoint(t.bowlArea()) - offset + Vec2(i % 2 ? 25.0f : -25.0f, i % 3 * 5.0f));
     };
     shoot<StirEggForm>("53_stiregg", WINDOW_ID_STIR_EGG, crack, stir);
 }

@@ -22,8 +22,8 @@ class StirEggTest : public kitchen_test::KitchenTest {
 protected:
     void SetUp() override {
         KitchenTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({std::string(PIZZERIA_SOURCE_DIR) + "/res",
-                                                  std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/kitchen"});
+        FileUtils::getInstance()->setSearchPaths(
+            {std::string(PIZZERIA_SOURCE_DIR) + "/res", std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/kitchen"});
         form = openStep<StirEggForm>(WINDOW_ID_STIR_EGG);
         ASSERT_NE(form, nullptr);
         advance(StirEggForm::kEggDelay + StirEggForm::kEggSlide + 0.05);
@@ -51,9 +51,7 @@ protected:
         for (int i = 0; i < 60 && !tools().isBuilt(); ++i) advance(0.1);
         advance(0.05);
     }
-    Vec2 fingerFor(int tag, Vec2 world) {
-        return world - (worldOf(tools().head(tag)) - worldOf(tools().panel(tag)));
-    }
+    Vec2 fingerFor(int tag, Vec2 world) { return world - (worldOf(tools().head(tag)) - worldOf(tools().panel(tag))); }
     Vec2 bowlCentre() { return worldOf(tools().bowlArea()); }
     void grabIntoBowl(int tag) {
         down(centreOf(tools().panel(tag)));

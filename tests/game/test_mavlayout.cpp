@@ -44,11 +44,10 @@ TEST_F(MavLayoutTest, InitComputesDesignSizeAndFactorsFromTheWindow) {
         float designW, designH, scaleX, scaleY;
     };
     const Case cases[] = {
-        {960, 640, 1440, 960, 2.25f, 1},        // landscape: wide, height 960
-        {1136, 640, 1704, 960, 2.6625f, 1},
-        {640, 960, 640, 960, 1, 1},             // exactly two thirds: width 640
-        {480, 960, 640, 1280, 1, 1280.0f / 960},  // tall portrait
-        {720, 1000, 691.2f, 960, 1.08f, 1},     // just wider than two thirds
+        {960, 640, 1440, 960, 2.25f, 1},                                      // landscape: wide, height 960
+        {1136, 640, 1704, 960, 2.6625f, 1},      {640, 960, 640, 960, 1, 1},  // exactly two thirds: width 640
+        {480, 960, 640, 1280, 1, 1280.0f / 960},                              // tall portrait
+        {720, 1000, 691.2f, 960, 1.08f, 1},                                   // just wider than two thirds
     };
     for (const Case& c : cases) {
         window(c.w, c.h);
@@ -85,8 +84,8 @@ TEST_F(MavLayoutTest, EmptyWindowFallsBackToTheBaseWindow) {
 
 TEST_F(MavLayoutTest, ScreenPointsOfTheNineAnchors) {
     // 960 x 640 window, offset (-50, -50).
-    const Vec2 expected[9] = {{-50, -50},  {430, -50},  {910, -50},  {-50, 270}, {430, 270},
-                              {910, 270},  {-50, 590},  {430, 590},  {910, 590}};
+    const Vec2 expected[9] = {{-50, -50}, {430, -50}, {910, -50}, {-50, 270}, {430, 270},
+                              {910, 270}, {-50, 590}, {430, 590}, {910, 590}};
     for (int a = 0; a < 9; ++a) {
         EXPECT_EQ(MavLayout::MavGetScreenPoint(-50, -50, MavAlignment(a)), expected[a]) << a;
         EXPECT_EQ(MavLayout::MavGetScreenPoint(Vec2(-50, -50), MavAlignment(a)), expected[a]) << a;
@@ -104,8 +103,11 @@ TEST_F(MavLayoutTest, SetRelativePosPlacesAndScalesByChoice) {
         int choice;
         float scaleX, scaleY;
     };
-    const Case cases[] = {{EMavScaleNone, 0.5f, 0.5f}, {EMavScaleX, 2.25f, 0.5f}, {EMavScaleY, 0.5f, 1.5f},
-                          {EMavScaleXY, 2.25f, 1.5f},  {4, 0.5f, 0.5f}};
+    const Case cases[] = {{EMavScaleNone, 0.5f, 0.5f},
+                          {EMavScaleX, 2.25f, 0.5f},
+                          {EMavScaleY, 0.5f, 1.5f},
+                          {EMavScaleXY, 2.25f, 1.5f},
+                          {4, 0.5f, 0.5f}};
     for (const Case& c : cases) {
         Node* node = Node::create();
         node->setScale(0.5f);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "GameLayout.h"
+#include "Platform/Host.h"
 #include "Platform/MavSDK.h"
 #include "TestHost.h"
-#include "Platform/Host.h"
 #include "stage/base/String.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/scene/Director.h"
@@ -315,7 +315,8 @@ TEST_F(MavSDKTest, EveryResultBeforeAFrameArrives) {
 }
 
 TEST_F(MavSDKTest, KeysArePostedUnchangedWhateverTheyHold) {
-    const std::vector<std::string> keys = {"", "\xFF\xFE not utf-8", std::string(4096, 'k'), "Vid\xC3\xA9o \xF0\x9F\x8D\x95"};
+    const std::vector<std::string> keys = {"", "\xFF\xFE not utf-8", std::string(4096, 'k'),
+                                           "Vid\xC3\xA9o \xF0\x9F\x8D\x95"};
     for (const std::string& key : keys) MavSDK::watchVideoComplete(0, key);
     MavSDK::watchVideoComplete(0, static_cast<const char*>(nullptr));
     director->advanceFrames(1);

@@ -157,8 +157,7 @@ TEST_F(MiniGameTest, PausingTwiceStillRestoresTheVolumesOfBeforeThePause) {
     game->showPausePanel();  // the pause button under the panel, tapped again
     EXPECT_FLOAT_EQ(engine()->getBackgroundMusicVolume(), 0);
     int panels = 0;
-    for (stage::Node* child : director->getRunningScene()->getChildren())
-        panels += child == game->getPausePanel();
+    for (stage::Node* child : director->getRunningScene()->getChildren()) panels += child == game->getPausePanel();
     EXPECT_EQ(panels, 1);
     game->resumeGame();
     EXPECT_FLOAT_EQ(engine()->getBackgroundMusicVolume(), 0.7f);

@@ -80,10 +80,10 @@ TEST(MiniGameRules, TheHookHangsAlongTheRope) {
     };
     const Vec2 origin(480, 515);
     // Rotation is clockwise: 90 hangs straight down, 45 down to the right, 135 down to the left.
-    for (const Case& c : {Case{90, 100, Vec2(480, 395)}, Case{90, 800, Vec2(480, -305)},
-                          Case{45, 100, Vec2(480 + 120 * 0.70710678f, 515 - 120 * 0.70710678f)},
-                          Case{135, 100, Vec2(480 - 120 * 0.70710678f, 515 - 120 * 0.70710678f)},
-                          Case{0, 200, Vec2(700, 515)}}) {
+    for (const Case& c :
+         {Case{90, 100, Vec2(480, 395)}, Case{90, 800, Vec2(480, -305)},
+          Case{45, 100, Vec2(480 + 120 * 0.70710678f, 515 - 120 * 0.70710678f)},
+          Case{135, 100, Vec2(480 - 120 * 0.70710678f, 515 - 120 * 0.70710678f)}, Case{0, 200, Vec2(700, 515)}}) {
         const Vec2 p = MiniFishingScene::hookPoint(origin, c.length, 40, c.rotation);
         EXPECT_NEAR(p.x, c.expected.x, 0.01) << c.rotation << " " << c.length;
         EXPECT_NEAR(p.y, c.expected.y, 0.01) << c.rotation << " " << c.length;
@@ -146,8 +146,8 @@ TEST(MiniGameRules, LanesOfATap) {
         float y;
         int lane;
     };
-    for (const Case& c : {Case{119.9f, -1}, Case{120, 0}, Case{219.9f, 0}, Case{220, 1}, Case{320, 2},
-                          Case{419, 2}, Case{420, 3}, Case{520, 3}, Case{520.1f, -1}})
+    for (const Case& c : {Case{119.9f, -1}, Case{120, 0}, Case{219.9f, 0}, Case{220, 1}, Case{320, 2}, Case{419, 2},
+                          Case{420, 3}, Case{520, 3}, Case{520.1f, -1}})
         EXPECT_EQ(MiniHitMouseScene::laneOf(c.y, edges), c.lane) << c.y;
 }
 

@@ -17,8 +17,7 @@ class MiniGameScenario : public ::testing::TestWithParam<std::tuple<const char*,
 TEST_P(MiniGameScenario, PlaysAsExpected) {
     const auto [name, size] = GetParam();
     services_test::TempDir work;
-    const scenario_test::ScriptRun run =
-        scenario_test::runProgram(name, work.path(), std::string("--size ") + size);
+    const scenario_test::ScriptRun run = scenario_test::runProgram(name, work.path(), std::string("--size ") + size);
     scenario_test::checkExpectations(name, work.path(), run, /*allowCount=*/false);
 }
 

@@ -71,7 +71,8 @@ bool meets(MiniFishingScene* game, Fish* fish) {
     const float hookSide = game->getHook()->getContentSize().height;
     for (float t = 0; t <= 3.0f; t += 1.0f / 60) {
         const float length = MiniFishingScene::kRestLength + 700 * t / 3;
-        const Vec2 p = MiniFishingScene::hookPoint(game->getRopeOrigin(), length, hookSide, game->getRope()->getRotation());
+        const Vec2 p =
+            MiniFishingScene::hookPoint(game->getRopeOrigin(), length, hookSide, game->getRope()->getRotation());
         if (p.x <= 0 || p.x >= w || p.y < 0) return false;
         if (MiniFishingScene::hookMeetsFish(p, hookSide, Vec2(at.x + v * t, at.y), fish->getContentSize().height))
             return true;

@@ -13,9 +13,9 @@
 #include "Entity/MedalCard.h"
 #include "Hall/NavMenuForm.h"
 #include "MiniGame/MiniGTools.h"
-#include "Utils/Notifications.h"
 #include "Sound/SoundManage.h"
 #include "Utils/MavUtils.h"
+#include "Utils/Notifications.h"
 #include "stage/anim/SkeletonAnimation.h"
 #include "stage/scene/ProgressTimer.h"
 #include "stage/scene/Sprite.h"
@@ -75,11 +75,11 @@ TEST_F(BarTest, LevelRuleFollowsTheLevelTable) {
     };
     const Case cases[] = {
         {0, 1, 0},
-        {-7, 1, 0},                      // a negative total counts as none
+        {-7, 1, 0},  // a negative total counts as none
         {l1 - 1, 1, l1 - 1},
         {l1, 2, 0},
         {l1 + l2 / 2, 2, l2 / 2},
-        {starsToReach(22), 22, 0},       // exactly level 22: nothing left
+        {starsToReach(22), 22, 0},                // exactly level 22: nothing left
         {starsToReach(22) + l22 * 3 + 1, 25, 1},  // row 22 repeats above it
     };
     for (const Case& c : cases) {
@@ -187,8 +187,8 @@ TEST_F(BarTest, CoinLabelFollowsTheSavedCoins) {
 TEST_F(BarTest, TheMiniGameButtonOpensTheModuleAndAWinPaysAndRestoresTheSteps) {
     MiniGTools::getInstance()->clearHooks();
     int restores = 0;
-    NotificationCenter::getInstance()->addObserver(this, [&](Ref*) { ++restores; },
-                                                   notify::kRestoreAfterMiniGame);
+    NotificationCenter::getInstance()->addObserver(
+        this, [&](Ref*) { ++restores; }, notify::kRestoreAfterMiniGame);
     bar->showHallMenu();
     ui::Widget* button = w("Img_MiniGame");
     ASSERT_TRUE(button);
@@ -274,8 +274,8 @@ TEST_F(BarTest, TheHallMenuUnfoldsAndFoldsWithAOneSecondLock) {
     EXPECT_FALSE(w("Btn_Home")->isVisible());
     EXPECT_FALSE(w("Btn_Capture")->isVisible());
     EXPECT_TRUE(w("Btn_Decorate")->isVisible());
-    EXPECT_TRUE(near(w("Btn_Decorate")->getPosition(), 
-        mav::MavUtils::toPoint(w("Btn_Decorate")->getUserString()), 0.5f));
+    EXPECT_TRUE(
+        near(w("Btn_Decorate")->getPosition(), mav::MavUtils::toPoint(w("Btn_Decorate")->getUserString()), 0.5f));
 }
 
 TEST_F(BarTest, ATouchElsewhereFoldsTheOpenMenu) {
@@ -402,8 +402,8 @@ TEST_F(InviteTest, InvitationsComeAtMostEveryFortySeconds) {
     EXPECT_GE(bar->getAdLastShown() - first, NavMenuForm::kInviteInterval);
 
     bar->showAdPanelWith(0);
-    EXPECT_TRUE(near(w("Panel_AdLayout")->getPosition(), 
-        mav::MavUtils::toPoint(w("Panel_AdLayout")->getUserString()), 0.01f));
+    EXPECT_TRUE(
+        near(w("Panel_AdLayout")->getPosition(), mav::MavUtils::toPoint(w("Panel_AdLayout")->getUserString()), 0.01f));
 }
 
 TEST_F(InviteTest, AnInvitationWhileThePanelIsHiddenCountsAsShown) {
@@ -454,8 +454,8 @@ TEST(NavMenuMusic, AfterAMiniGameTheMusicSuitsTheMainForm) {
     struct Case {
         int form, music;
     };
-    for (const Case& c : {Case{5, 2}, Case{40, 2}, Case{41, 2}, Case{43, 2}, Case{46, 3}, Case{47, 3}, Case{61, 3},
-                          Case{63, 3}})
+    for (const Case& c :
+         {Case{5, 2}, Case{40, 2}, Case{41, 2}, Case{43, 2}, Case{46, 3}, Case{47, 3}, Case{61, 3}, Case{63, 3}})
         EXPECT_EQ(NavMenuForm::musicAfterMiniGame(c.form), c.music) << "form " << c.form;
 }
 

@@ -150,10 +150,10 @@ TEST_F(DayBarTest, BackRuleAsksAndGoesWhereTheMainFormSays) {
         bool orderReset;
     };
     const Case cases[] = {
-        {47, 13, 46, false}, {46, 13, 5, false}, {59, 13, 58, false}, {52, 13, 53, false},
-        {66, 13, 60, false},  // the delivery game goes back to boxing
-        {60, 1, 5, true},     {61, 1, 5, true},
-        {41, 1, 5, false},    {43, 1, 5, false},  // a chore keeps the day's chores and flags
+        {47, 13, 46, false}, {46, 13, 5, false},  {59, 13, 58, false},
+        {52, 13, 53, false}, {66, 13, 60, false},  // the delivery game goes back to boxing
+        {60, 1, 5, true},    {61, 1, 5, true},    {41, 1, 5, false},
+        {43, 1, 5, false},  // a chore keeps the day's chores and flags
     };
     for (const Case& c : cases) {
         showForm(c.current);

@@ -69,7 +69,8 @@ protected:
     // Listens to a notification name and counts its posts.
     struct NoticeCounter {
         explicit NoticeCounter(const std::string& n) : name(n) {
-            stage::NotificationCenter::getInstance()->addObserver(this, [this](stage::Ref*) { ++count; }, name);
+            stage::NotificationCenter::getInstance()->addObserver(
+                this, [this](stage::Ref*) { ++count; }, name);
         }
         ~NoticeCounter() { stage::NotificationCenter::getInstance()->removeAllObservers(this); }
         std::string name;

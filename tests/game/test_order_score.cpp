@@ -57,15 +57,15 @@ TEST(OrderScore, StarsFromTheRecipeAndTheOvens) {
         std::vector<int> chosen;
         int ferment, bake, stars;
     } cases[] = {
-        {"1,17,20", {1, 17, 20}, 2, 2, 10},            // perfect
-        {"1,17,20", {1, 17, 20}, 2, 3, 9},             // burnt
-        {"1,17,20", {20, 1, 17}, 1, 1, 8},             // order of takes does not matter; both ovens off
-        {"1,17,20", {1, 17, 20, 5, 6}, 2, 2, 10},      // extra ingredients cost nothing
-        {"13,13,2,18,20", {13, 2, 18, 20}, 2, 2, 9},   // an id listed twice needs two takes
-        {"3,18,20", {3, 3, 18, 20}, 2, 2, 10},         // two takes of an id listed once: no loss
-        {"1,17,20", {}, 2, 2, 7},                      // nothing chosen
-        {"", {1}, 3, 0, 8},                            // an empty recipe: only the ovens count
-        {"1,2,3,4,5,6,7,8,9,10,11", {}, 0, 0, 0},      // far below 0: no stars, never negative
+        {"1,17,20", {1, 17, 20}, 2, 2, 10},           // perfect
+        {"1,17,20", {1, 17, 20}, 2, 3, 9},            // burnt
+        {"1,17,20", {20, 1, 17}, 1, 1, 8},            // order of takes does not matter; both ovens off
+        {"1,17,20", {1, 17, 20, 5, 6}, 2, 2, 10},     // extra ingredients cost nothing
+        {"13,13,2,18,20", {13, 2, 18, 20}, 2, 2, 9},  // an id listed twice needs two takes
+        {"3,18,20", {3, 3, 18, 20}, 2, 2, 10},        // two takes of an id listed once: no loss
+        {"1,17,20", {}, 2, 2, 7},                     // nothing chosen
+        {"", {1}, 3, 0, 8},                           // an empty recipe: only the ovens count
+        {"1,2,3,4,5,6,7,8,9,10,11", {}, 0, 0, 0},     // far below 0: no stars, never negative
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("formula {") + c.formula + "}");
@@ -82,14 +82,10 @@ TEST(OrderScore, PriceByProfitAndStars) {
         std::vector<int> chosen;  // Profit = id
         int stars, price;
     } cases[] = {
-        {{1, 5, 7}, 10, 19},  // 13 x 1.5 = 19.5, truncated
-        {{1, 5, 7}, 4, 10},   // 13 x 0.8 = 10.4
-        {{1, 5, 7}, 7, 13},
-        {{1, 6}, 9, 10},      // 7 x 1.5: the half coin is lost
-        {{1, 5, 7}, 8, 13},
-        {{1, 5, 7}, 5, 13},
-        {{}, 10, 0},
-        {{3}, 0, 2},          // 2.4
+        {{1, 5, 7}, 10, 19},                                                // 13 x 1.5 = 19.5, truncated
+        {{1, 5, 7}, 4, 10},                                                 // 13 x 0.8 = 10.4
+        {{1, 5, 7}, 7, 13},  {{1, 6}, 9, 10},                               // 7 x 1.5: the half coin is lost
+        {{1, 5, 7}, 8, 13},  {{1, 5, 7}, 5, 13}, {{}, 10, 0}, {{3}, 0, 2},  // 2.4
     };
     for (const auto& c : cases) {
         std::vector<FoodMaterials*> chosen;

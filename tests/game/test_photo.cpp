@@ -185,7 +185,8 @@ TEST_F(PhotoTest, TheFirstShareGiftIsPaidOnceWhateverIsTappedTwice) {
     advance(0.15);
     ASSERT_NE(form->getGift(), nullptr);
     int gifts = 0;
-    for (Node* child : widget(form, "Panel_Spine")->getChildren()) gifts += dynamic_cast<SkeletonAnimation*>(child) != nullptr;
+    for (Node* child : widget(form, "Panel_Spine")->getChildren())
+        gifts += dynamic_cast<SkeletonAnimation*>(child) != nullptr;
     EXPECT_EQ(gifts, 1);
     tap(widget(form, "Panel_Spine"));
     tap(widget(form, "Panel_Spine"));

@@ -51,8 +51,8 @@ protected:
 };
 
 TEST_F(PopupScriptTest, ItemObtainedClosesOnATap) {
-    BuySuccessForm::create(popup_test::kTestPicture, ui::TextureResType::LOCAL, 1.5f,
-                           [this](Ref*) { ++answers; }, 20)
+    BuySuccessForm::create(
+        popup_test::kTestPicture, ui::TextureResType::LOCAL, 1.5f, [this](Ref*) { ++answers; }, 20)
         ->show();
     EXPECT_EQ(script("wait 0.5\n"), 0);
     EXPECT_EQ(dumpedForms(), (Ids{5, 36}));

@@ -15,8 +15,8 @@
 #include "Data/SaveManage.h"
 #include "Entity/ItemList.h"
 #include "Entity/Permission.h"
-#include "GameLayout.h"
 #include "GUI/PopupSupport.h"
+#include "GameLayout.h"
 #include "Utils/Notifications.h"
 #include "hosts/desktop/ScriptDriver.h"
 #include "stage/input/NotificationCenter.h"
@@ -44,7 +44,8 @@ protected:
         std::srand(7);
         auto* notices = stage::NotificationCenter::getInstance();
         for (const char* name : {notify::kRefreshCoin, notify::kUnlockItem})
-            notices->addObserver(this, [this, name](stage::Ref*) { posted.push_back(name); }, name);
+            notices->addObserver(
+                this, [this, name](stage::Ref*) { posted.push_back(name); }, name);
     }
     void TearDown() override {
         stage::NotificationCenter::getInstance()->removeAllObservers(this);

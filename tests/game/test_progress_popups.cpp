@@ -147,7 +147,8 @@ TEST_F(ProgressPopupTest, TheFreeCoinsPopupOffersItsTwoWaysAndCloses) {
     advance(1);
     laidOut(reward->getRoot(), "Img_Center");
     shoot("free_coins");
-    EXPECT_EQ(dynamic_cast<ui::Text*>(widget(widget(reward->getRoot(), "Btn_Minigame"), "Txt_Gold"))->getString(), "50");
+    EXPECT_EQ(dynamic_cast<ui::Text*>(widget(widget(reward->getRoot(), "Btn_Minigame"), "Txt_Gold"))->getString(),
+              "50");
     EXPECT_EQ(dynamic_cast<ui::Text*>(widget(widget(reward->getRoot(), "Btn_Video"), "Txt_Gold"))->getString(), "20");
     host.videoReady = false;
     tap(widget(reward->getRoot(), "Btn_Video"));

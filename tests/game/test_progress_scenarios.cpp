@@ -88,7 +88,8 @@ TEST(ProgressScenario, AWeekOfLoginRewardsOneADay) {
     // The seventh reward was the sailor suit; an eighth day brings nothing.
     const scenario_test::ScriptRun after = play("login_again", work.path(), kEpoch + 10 * 86'400LL);
     EXPECT_EQ(printed(after, "Enum_SaveID_LoginDay"), "7");
-    std::unique_ptr<stage::KeyValueStore> store = stage::KeyValueStore::open((work.path() / "data" / "store.sqlite").string());
+    std::unique_ptr<stage::KeyValueStore> store =
+        stage::KeyValueStore::open((work.path() / "data" / "store.sqlite").string());
     EXPECT_TRUE(store->getBoolForKey("Avatar_suit_2"));
     EXPECT_TRUE(store->getBoolForKey("Deco_wall_dots"));
 }

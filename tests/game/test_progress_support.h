@@ -30,7 +30,8 @@ protected:
         auto* nc = stage::NotificationCenter::getInstance();
         for (const char* name : {"ENotify_RefreshCoin", "ENotify_UnlockItem", "ENotify_RoleInfos",
                                  "ENotify_Refresh_Decoration", "ENotify_CapturePhoto"})
-            nc->addObserver(this, [this, name](stage::Ref*) { ++posted[name]; }, name);
+            nc->addObserver(
+                this, [this, name](stage::Ref*) { ++posted[name]; }, name);
     }
     void TearDown() override {
         stage::NotificationCenter::getInstance()->removeAllObservers(this);
@@ -42,8 +43,7 @@ protected:
         namespace fs = std::filesystem;
         fs::create_directories(tables.path() / "config");
         std::ofstream(tables.path() / "config" / (name + ".json")) << json;
-        stage::FileUtils::getInstance()->setSearchPaths(
-            {tables.str(), std::string(PIZZERIA_SOURCE_DIR) + "/res"});
+        stage::FileUtils::getInstance()->setSearchPaths({tables.str(), std::string(PIZZERIA_SOURCE_DIR) + "/res"});
         freshGameState();
     }
 

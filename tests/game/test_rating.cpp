@@ -63,9 +63,9 @@ TEST_F(RatingTest, TheBackgroundAndConfirmEachCloseItOnce) {
         advance(0.3);
         ui::Widget* w = widget(rating, target);
         ASSERT_NE(w, nullptr);
-        const Vec2 p = std::string(target) == "Img_Bg" ? Vec2(w->getWorldBoundingBox().getMinX() + 20,
-                                                                w->getWorldBoundingBox().getMaxY() - 20)
-                                                         : centreOf(w);
+        const Vec2 p = std::string(target) == "Img_Bg"
+                           ? Vec2(w->getWorldBoundingBox().getMinX() + 20, w->getWorldBoundingBox().getMaxY() - 20)
+                           : centreOf(w);
         tapAt(p);
         tapAt(p);
         advance(0.35);

@@ -310,9 +310,9 @@ class LoginRewardTest : public RecordsTest {
 protected:
     void SetUp() override {
         RecordsTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pizzeria_login_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("pizzeria_login_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         stage::KeyValueStore::destroyInstance();
@@ -334,14 +334,13 @@ TEST_F(LoginRewardTest, RuleByElapsedTimeAndClaimedDays) {
         int day, last, now;
         bool available;
     } cases[] = {
-        {0, 0, 1700000000, true},          // first run
-        {2, 100000, 186399, false},        // one second short of a day
-        {2, 100000, 186400, true},         // exactly a day
-        {7, 100000, 900000, false},        // all seven taken
-        {6, 100000, 900000, true},
-        {2, 100000, 100000, false},        // clock not moved
-        {2, 100000, 50000, false},         // clock set back
-        {2, -2000000000, 2000000000, true} // far apart: no overflow
+        {0, 0, 1700000000, true},                                       // first run
+        {2, 100000, 186399, false},                                     // one second short of a day
+        {2, 100000, 186400, true},                                      // exactly a day
+        {7, 100000, 900000, false},                                     // all seven taken
+        {6, 100000, 900000, true},         {2, 100000, 100000, false},  // clock not moved
+        {2, 100000, 50000, false},                                      // clock set back
+        {2, -2000000000, 2000000000, true}                              // far apart: no overflow
     };
     for (const Case& c : cases) {
         items()->saveLastLoginTime(c.day, c.last);

@@ -27,7 +27,8 @@ std::string sheetPlist(const std::string& frame, const std::string& texture) {
 <dict>
   <key>frames</key>
   <dict>
-    <key>)" + frame + R"(</key>
+    <key>)" +
+           frame + R"(</key>
     <dict>
       <key>frame</key><string>{{0,0},{4,4}}</string>
       <key>offset</key><string>{0,0}</string>
@@ -38,7 +39,8 @@ std::string sheetPlist(const std::string& frame, const std::string& texture) {
   <key>metadata</key>
   <dict>
     <key>format</key><integer>2</integer>
-    <key>textureFileName</key><string>)" + texture + R"(</string>
+    <key>textureFileName</key><string>)" +
+           texture + R"(</string>
   </dict>
 </dict>
 </plist>
@@ -140,7 +142,7 @@ TEST_F(ResourceTest, RemovingWithPurgeReleasesUnusedTexturesOnALaterFrame) {
     rm->removeResourceByScene(2, true);
     EXPECT_TRUE(purgeArmed(rm));
     EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 3u);  // never inside the call
-    director->advanceFrames(2);                                    // 0.02 s
+    director->advanceFrames(2);                                     // 0.02 s
     EXPECT_FALSE(purgeArmed(rm));
     // Only the home sheet's texture is still used (by its frames).
     EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 1u);

@@ -20,8 +20,7 @@ namespace {
 
 // A counter of the customer's notifications for one test.
 struct NoticeCounterHolder {
-    hall_test::NoticeCounter notices{notify::kOpenDoor, notify::kCloseDoor,
-                                     notify::kShowRoleGuid};
+    hall_test::NoticeCounter notices{notify::kOpenDoor, notify::kCloseDoor, notify::kShowRoleGuid};
 };
 
 class RoleArmatureTest : public hall_test::HallTestBase {
@@ -125,8 +124,7 @@ TEST_F(RoleArmatureTest, DoorStepsPostOpenAndCloseInPathOrder) {
     advance(4.0);
     EXPECT_EQ(c->getRoleStatus(), RoleArmature::STATUS_AT_END);
     EXPECT_EQ(holder.notices.order(),
-              (std::vector<std::string>{notify::kOpenDoor, notify::kCloseDoor,
-                                        notify::kShowRoleGuid}));
+              (std::vector<std::string>{notify::kOpenDoor, notify::kCloseDoor, notify::kShowRoleGuid}));
 }
 
 TEST_F(RoleArmatureTest, StepsComeInIndexOrderAndABackStepWalksWithTheBackView) {
@@ -320,8 +318,8 @@ TEST_F(RoleArmatureTest, TheBubbleTellsTheKindOfOrder) {
         bool medal;
         const char* picture;
     } cases[] = {
-        {1, false, RoleArmature::kBubblePlain},    {2, true, RoleArmature::kBubbleMedal},
-        {2, false, RoleArmature::kBubblePlain},    {3, false, RoleArmature::kBubbleDelivery},
+        {1, false, RoleArmature::kBubblePlain},   {2, true, RoleArmature::kBubbleMedal},
+        {2, false, RoleArmature::kBubblePlain},   {3, false, RoleArmature::kBubbleDelivery},
         {3, true, RoleArmature::kBubbleDelivery},
     };
     for (const Case& k : cases) {

@@ -33,7 +33,8 @@ TEST_F(RoleAssetsTest, EveryRoleHasEveryAnimationItsActionsName) {
         }
         // Idle, the reactions, the gestures and the three walks at least.
         for (int number : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13})
-            EXPECT_TRUE(RoleActionList::getInstance()->getRoleActionByID(id, number)) << "role " << id << " action " << number;
+            EXPECT_TRUE(RoleActionList::getInstance()->getRoleActionByID(id, number))
+                << "role " << id << " action " << number;
         EXPECT_GE(actions, 13);
         // The figure is about as tall as the role's touch box.
         const Rect bounds = skeleton->getSkeletonBounds();

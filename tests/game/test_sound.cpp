@@ -189,9 +189,9 @@ TEST_F(SoundTest, AStoppedLoopDoesNotComeBackOnALaterScreen) {
 }
 
 TEST_F(SoundTest, TurningOffSilencesEveryEffect) {
-    sm()->playSound(304, true, true);   // remembered loop, then overwritten below
-    sm()->playSound(255, true, true);   // remembered loop
-    sm()->playSound(63, false, true);   // a loop nobody remembers
+    sm()->playSound(304, true, true);  // remembered loop, then overwritten below
+    sm()->playSound(255, true, true);  // remembered loop
+    sm()->playSound(63, false, true);  // a loop nobody remembers
     sm()->playSound(50);
     ASSERT_EQ(backend->activeEffects().size(), 4u);
     sm()->setSoundOn(false);

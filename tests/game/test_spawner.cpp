@@ -126,8 +126,10 @@ TEST_F(SpawnerTest, RandomDemandsFollowTheRolesType) {
 }
 
 TEST_F(SpawnerTest, WithoutACardOnOfferNobodyBringsOne) {
-    const DailyTask fixed = plan(R"({"ID": 2, "CustomerCount": 2, "Demands": "{2,2}", "IsRandom": 0, "Models": "{3,1}"})");
-    const DailyTask random = plan(R"({"ID": 5, "CustomerCount": 3, "Demands": "{}", "IsRandom": 1, "Models": "{1,2,3}"})");
+    const DailyTask fixed =
+        plan(R"({"ID": 2, "CustomerCount": 2, "Demands": "{2,2}", "IsRandom": 0, "Models": "{3,1}"})");
+    const DailyTask random =
+        plan(R"({"ID": 5, "CustomerCount": 3, "Demands": "{}", "IsRandom": 1, "Models": "{1,2,3}"})");
     for (unsigned seed = 1; seed <= 50; ++seed) {
         std::srand(seed);
         std::vector<CustomerSpawner::Draw> drawn;
@@ -142,12 +144,14 @@ TEST_F(SpawnerTest, DataWithoutAPassingDrawEndsTheSpawningInsteadOfHanging) {
     std::srand(7);
     CustomerSpawner::Draw d;
     // Two delivery positions on a fixed day: only role 5 delivers among roles 1 to 6.
-    const DailyTask twoCouriers = plan(R"({"ID": 1, "CustomerCount": 2, "Demands": "{3,3}", "IsRandom": 0, "Models": "{1,2}"})");
+    const DailyTask twoCouriers =
+        plan(R"({"ID": 1, "CustomerCount": 2, "Demands": "{3,3}", "IsRandom": 0, "Models": "{1,2}"})");
     std::vector<CustomerSpawner::Draw> drawn;
     EXPECT_FALSE(drawDay(twoCouriers, true, &drawn));
     EXPECT_EQ(drawn.size(), 1u);
     // Fewer recipes than customers on a random day.
-    const DailyTask fewModels = plan(R"({"ID": 1, "CustomerCount": 3, "Demands": "{}", "IsRandom": 1, "Models": "{4,4}"})");
+    const DailyTask fewModels =
+        plan(R"({"ID": 1, "CustomerCount": 3, "Demands": "{}", "IsRandom": 1, "Models": "{4,4}"})");
     EXPECT_FALSE(drawDay(fewModels, true, &drawn));
     EXPECT_EQ(drawn.size(), 1u);
     // No recipes at all, or no demand and recipe for the position.
@@ -156,8 +160,9 @@ TEST_F(SpawnerTest, DataWithoutAPassingDrawEndsTheSpawningInsteadOfHanging) {
     EXPECT_FALSE(CustomerSpawner::draw(plan(R"({"ID": 1, "CustomerCount": 2, "Demands": "{1}", "Models": "{1}"})"),
                                        {{1, 1, 1, 1}}, lookup, true, &d));
     // No roles.
-    EXPECT_FALSE(CustomerSpawner::draw(plan(R"({"ID": 1, "CustomerCount": 1, "Demands": "{1}", "Models": "{1}"})"), {},
-                                       [](int) -> Role* { return nullptr; }, true, &d));
+    EXPECT_FALSE(CustomerSpawner::draw(
+        plan(R"({"ID": 1, "CustomerCount": 1, "Demands": "{1}", "Models": "{1}"})"), {},
+        [](int) -> Role* { return nullptr; }, true, &d));
 }
 
 TEST_F(SpawnerTest, ADayHoldsAtMostSixCustomers) {

@@ -95,13 +95,13 @@ TEST(StartupLayout, DesignSizeFollowsTheWindowsAspectRatio) {
     const Case cases[] = {
         {1920, 1080, 640.0f * 1920 / 1080, 640},  // wider than 3:2: 640 high
         {1136, 640, 1136, 640},
-        {2400, 800, 1920, 640},                   // very wide
-        {960, 640, 960, 640},                     // exactly 3:2: the second branch
+        {2400, 800, 1920, 640},  // very wide
+        {960, 640, 960, 640},    // exactly 3:2: the second branch
         {1440, 960, 960, 640},
-        {1024, 768, 960, 720},                    // 4:3
-        {800, 800, 960, 960},                     // square
-        {640, 960, 960, 1440},                    // portrait
-        {0, 0, 960, 640},                         // no window size at all
+        {1024, 768, 960, 720},  // 4:3
+        {800, 800, 960, 960},   // square
+        {640, 960, 960, 1440},  // portrait
+        {0, 0, 960, 640},       // no window size at all
     };
     for (const Case& c : cases) {
         Size d = AppDelegate::designSizeFor(c.w, c.h);
@@ -159,11 +159,11 @@ TEST_F(StartupTest, LaunchSetsTheFrameLoopSearchPathAndFirstScene) {
 
 TEST_F(StartupTest, LaunchReadsEveryConfigurationTable) {
     launch(1136, 640);
-    for (const char* file : {"config/Ani.json", "config/Avatar.json", "config/BoundBox.json", "config/DailyTask.json",
-                             "config/Gather.json", "config/Images.json", "config/Item.json", "config/Level.json",
-                             "config/Material.json", "config/Message.json", "config/Model.json", "config/Module.json",
-                             "config/MedalCard.json", "config/Path.json", "config/Role.json", "config/RoleAction.json",
-                             "config/Sound.json", "config/LoginReward.json"})
+    for (const char* file :
+         {"config/Ani.json", "config/Avatar.json", "config/BoundBox.json", "config/DailyTask.json",
+          "config/Gather.json", "config/Images.json", "config/Item.json", "config/Level.json", "config/Material.json",
+          "config/Message.json", "config/Model.json", "config/Module.json", "config/MedalCard.json", "config/Path.json",
+          "config/Role.json", "config/RoleAction.json", "config/Sound.json", "config/LoginReward.json"})
         EXPECT_TRUE(JsonReader::getInstance()->isCached(file)) << file;
 }
 

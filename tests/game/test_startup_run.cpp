@@ -114,8 +114,8 @@ TEST(StartupRun, DataFolderIsCreatedWithItsParents) {
 
 TEST(StartupRun, WindowWithoutADisplaySaysSoAndFails) {
     TempDir data;
-    RunResult r = runPizzeria("--frames 5 --data '" + data.str() + "'",
-                              "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    RunResult r =
+        runPizzeria("--frames 5 --data '" + data.str() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
     EXPECT_NE(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;

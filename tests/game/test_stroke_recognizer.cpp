@@ -198,8 +198,7 @@ TEST(StrokeRecognizer, OnePointAndZeroLengthPathsNeverPassTheThreshold) {
         EXPECT_LT(res.second, 0.5);
         // The distance of the nearest template's first point from the origin.
         double nearest = std::numeric_limits<double>::max();
-        for (const auto& t : r.getTemplates())
-            nearest = std::min(nearest, std::hypot(t.points[0].x, t.points[0].y));
+        for (const auto& t : r.getTemplates()) nearest = std::min(nearest, std::hypot(t.points[0].x, t.points[0].y));
         EXPECT_NEAR(res.second, 1 - nearest / r.getHalfDiagonal(), 1e-9);
     }
 }

@@ -85,8 +85,8 @@ protected:
     }
     void start(int litter = 3, bool oddChild = false, int kind = 1) {
         root = buildLayout(litter, oddChild);
-        sweeping = std::make_unique<FloorSweeping>(
-            hall, FloorSweeping::Hooks{[this] { ++withdrawn; }, [this] { ++swept; }});
+        sweeping =
+            std::make_unique<FloorSweeping>(hall, FloorSweeping::Hooks{[this] { ++withdrawn; }, [this] { ++swept; }});
         ASSERT_TRUE(sweeping->setup(root));
         sweeping->showShopCleaningMode(kind);
     }

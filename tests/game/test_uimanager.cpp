@@ -38,8 +38,8 @@ TEST_F(UIManagerTest, IdsOutsideTheTableAreRefusedAndNeverReadOutOfBounds) {
         bool accepted;
         bool logged;
     };
-    const Case cases[] = {{0, true, false},  {76, true, false},  {-1, false, false},
-                          {-2, false, true}, {77, false, true},  {100000, false, true}};
+    const Case cases[] = {{0, true, false},  {76, true, false}, {-1, false, false},
+                          {-2, false, true}, {77, false, true}, {100000, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const size_t before = log.count(LogLevel::Error);

@@ -99,10 +99,10 @@ TEST_F(UnlockTipTest, ShowsTheLevelAndIconOfTheRecord) {
         const char* picture;
     };
     const Case cases[] = {
-        {UNLOCK_KIND_MATERIAL, 16, "7", "imgs/material/tuna_icon.png"},         // tuna, level 7
-        {UNLOCK_KIND_BOUNDING, 3, "2", "imgs/boxing/box_green_icon.png"},       // green box, level 2
-        {UNLOCK_KIND_MATERIAL, 999, "0", ""},                                   // no record
-        {UNLOCK_KIND_AVATAR, 2, "0", ""},                                       // not a tip kind
+        {UNLOCK_KIND_MATERIAL, 16, "7", "imgs/material/tuna_icon.png"},    // tuna, level 7
+        {UNLOCK_KIND_BOUNDING, 3, "2", "imgs/boxing/box_green_icon.png"},  // green box, level 2
+        {UNLOCK_KIND_MATERIAL, 999, "0", ""},                              // no record
+        {UNLOCK_KIND_AVATAR, 2, "0", ""},                                  // not a tip kind
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " id " << c.id);

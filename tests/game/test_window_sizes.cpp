@@ -93,8 +93,7 @@ std::vector<std::string> faultsOf(const fs::path& dump) {
         const Box& b = w.box;
         const float inX = std::max(0.f, overlap(b.x, b.x + b.w, 0, window.w));
         const float inY = std::max(0.f, overlap(b.y, b.y + b.h, 0, window.h));
-        if (inX * inY < 0.8f * b.area())
-            faults.push_back(w.formKind + " " + w.name + " lies outside the window");
+        if (inX * inY < 0.8f * b.area()) faults.push_back(w.formKind + " " + w.name + " lies outside the window");
         // Forms drawn below the bar must keep their targets clear of it.
         if (w.formKind == "NavMenuForm" || w.form > bar) continue;
         for (const Widget* p : barParts)
@@ -113,8 +112,7 @@ TEST_P(WindowSizes, EveryScreenKeepsItsTargetsInsideTheWindowAndClearOfTheBar) {
     for (const char* script : {"every_screen", "whole_day"}) {
         SCOPED_TRACE(script);
         services_test::TempDir work;
-        const scenario_test::ScriptRun run =
-            scenario_test::runProgram(script, fs::path(work.str()), "--size " + size);
+        const scenario_test::ScriptRun run = scenario_test::runProgram(script, fs::path(work.str()), "--size " + size);
         ASSERT_EQ(run.status, 0) << run.err;
         std::vector<fs::path> dumps;
         for (const auto& e : fs::directory_iterator(work.str()))

@@ -43,28 +43,44 @@ std::string point(const Touch* t) {
 
 extern "C" {
 
-JNIEXPORT jstring JNICALL Java_org_pizzeria_game_HostTest_call(JNIEnv* env, jclass, jstring jop, jstring jtext,
-                                                               jint x, jint y, jint w, jint h) {
+JNIEXPORT jstring JNICALL Java_org_pizzeria_game_HostTest_call(JNIEnv* env, jclass, jstring jop, jstring jtext, jint x,
+                                                               jint y, jint w, jint h) {
     const std::string op = jnihost::toUtf8(env, jop);
     const std::string text = jnihost::toUtf8(env, jtext);
     std::string answer;
     auto yes = [](bool b) { return std::string(b ? "true" : "false"); };
-    if (op == "share") MavSDK::share(text);
-    else if (op == "comment") MavSDK::comment();
-    else if (op == "showParentsMail") MavSDK::showParentsMail();
-    else if (op == "checkCanSaveImg") answer = yes(MavSDK::checkCanSaveImg());
-    else if (op == "getCaptureImgPath") answer = MavSDK::getCaptureImgPath();
-    else if (op == "flushCapturePicture") MavSDK::flushCapturePicture(text);
-    else if (op == "shareToEmail") MavSDK::shareToEmail(text);
-    else if (op == "ExitGame") MavSDK::ExitGame();
-    else if (op == "hideBannerAD") MavSDK::hideBannerAD();
-    else if (op == "showPopAD") MavSDK::showPopAD();
-    else if (op == "HaveNativeAd") answer = yes(MavSDK::HaveNativeAd());
-    else if (op == "ShowNativeAdWithRect") MavSDK::ShowNativeAdWithRect(x, y, w, h);
-    else if (op == "HideNativeAd") MavSDK::HideNativeAd();
-    else if (op == "canPlayVideo") answer = yes(MavSDK::canPlayVideo());
-    else if (op == "playVideo") MavSDK::playVideo(text);
-    else answer = "unknown op " + op;
+    if (op == "share")
+        MavSDK::share(text);
+    else if (op == "comment")
+        MavSDK::comment();
+    else if (op == "showParentsMail")
+        MavSDK::showParentsMail();
+    else if (op == "checkCanSaveImg")
+        answer = yes(MavSDK::checkCanSaveImg());
+    else if (op == "getCaptureImgPath")
+        answer = MavSDK::getCaptureImgPath();
+    else if (op == "flushCapturePicture")
+        MavSDK::flushCapturePicture(text);
+    else if (op == "shareToEmail")
+        MavSDK::shareToEmail(text);
+    else if (op == "ExitGame")
+        MavSDK::ExitGame();
+    else if (op == "hideBannerAD")
+        MavSDK::hideBannerAD();
+    else if (op == "showPopAD")
+        MavSDK::showPopAD();
+    else if (op == "HaveNativeAd")
+        answer = yes(MavSDK::HaveNativeAd());
+    else if (op == "ShowNativeAdWithRect")
+        MavSDK::ShowNativeAdWithRect(x, y, w, h);
+    else if (op == "HideNativeAd")
+        MavSDK::HideNativeAd();
+    else if (op == "canPlayVideo")
+        answer = yes(MavSDK::canPlayVideo());
+    else if (op == "playVideo")
+        MavSDK::playVideo(text);
+    else
+        answer = "unknown op " + op;
     return jnihost::toJavaString(env, answer);
 }
 

@@ -127,21 +127,43 @@ TEST_F(ActionManagerTest, RemovalDuringAPassIsSafe) {
         size_t leftOnA, leftOnB;
     };
     const Case cases[] = {
-        {"itself", [](ActionManager& m, Probe* a1, Probe*, Probe*) { m.removeAction(a1); },
-         {"a1", "a2", "b1"}, {"a2", "b1"}, 1, 1},
-        {"a later action", [](ActionManager& m, Probe*, Probe* a2, Probe*) { m.removeAction(a2); },
-         {"a1", "b1"}, {"a1", "b1"}, 1, 1},
-        {"another target's", [](ActionManager& m, Probe*, Probe*, Probe* b1) { m.removeAction(b1); },
-         {"a1", "a2"}, {"a1", "a2"}, 2, 0},
+        {"itself",
+         [](ActionManager& m, Probe* a1, Probe*, Probe*) { m.removeAction(a1); },
+         {"a1", "a2", "b1"},
+         {"a2", "b1"},
+         1,
+         1},
+        {"a later action",
+         [](ActionManager& m, Probe*, Probe* a2, Probe*) { m.removeAction(a2); },
+         {"a1", "b1"},
+         {"a1", "b1"},
+         1,
+         1},
+        {"another target's",
+         [](ActionManager& m, Probe*, Probe*, Probe* b1) { m.removeAction(b1); },
+         {"a1", "a2"},
+         {"a1", "a2"},
+         2,
+         0},
         {"all of its target",
          [](ActionManager& m, Probe* a1, Probe*, Probe*) { m.removeAllActionsFromTarget(a1->getTarget()); },
-         {"a1", "b1"}, {"b1"}, 0, 1},
+         {"a1", "b1"},
+         {"b1"},
+         0,
+         1},
         {"another target",
          [](ActionManager& m, Probe*, Probe*, Probe* b1) { m.removeAllActionsFromTarget(b1->getTarget()); },
-         {"a1", "a2"}, {"a1", "a2"}, 2, 0},
+         {"a1", "a2"},
+         {"a1", "a2"},
+         2,
+         0},
         {"everything", [](ActionManager& m, Probe*, Probe*, Probe*) { m.removeAllActions(); }, {"a1"}, {}, 0, 0},
-        {"by tag", [](ActionManager& m, Probe*, Probe* a2, Probe*) { m.removeAllActionsByTag(5, a2->getTarget()); },
-         {"a1", "b1"}, {"b1"}, 0, 1},
+        {"by tag",
+         [](ActionManager& m, Probe*, Probe* a2, Probe*) { m.removeAllActionsByTag(5, a2->getTarget()); },
+         {"a1", "b1"},
+         {"b1"},
+         0,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,9 +319,10 @@ TEST_F(ActionManagerTest, TenThousandTargets) {
     for (int i = 0; i < kCount; ++i) {
         Node* n = Node::create();
         parent->addChild(n);
-        manager.addAction(RepeatForever::create(Sequence::create(MoveBy::create(0.05f, Vec2(1, 0)),
-                                                                 CallFunc::create([&order, i] { order.push_back(i); }))),
-                          n, false);
+        manager.addAction(
+            RepeatForever::create(Sequence::create(MoveBy::create(0.05f, Vec2(1, 0)),
+                                                   CallFunc::create([&order, i] { order.push_back(i); }))),
+            n, false);
     }
     for (int f = 0; f < 3; ++f) frame();
     ASSERT_EQ(order.size(), static_cast<size_t>(kCount));
@@ -370,7 +393,8 @@ TEST_F(NodeActionsTest, RemoveSelfInASequenceDestroysTheNodeSafely) {
     auto* n = createAuto<Tracked>();
     n->dead = &dead;
     scene->addChild(n);  // the scene holds the only reference
-    n->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
+    n->runAction(
+        Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
     n->runAction(RepeatForever::create(CallFunc::create([&] { ++ticks; })));
     frames(5);
     EXPECT_EQ(ticks, 5);

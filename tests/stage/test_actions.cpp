@@ -68,8 +68,8 @@ TEST_F(ActionsTest, DoneOnTheFrameTheDurationIsReached) {
          [] { return Repeat::create(Sequence::create(DelayTime::create(0.05f), DelayTime::create(0.05f)), 10); }, 60},
         {"Spawn 0.1 | 0.25", [] { return Spawn::create(DelayTime::create(0.1f), FadeOut::create(0.25f)); }, 15},
         {"EaseInOut 0.1", [] { return EaseInOut::create(ScaleTo::create(0.1f, 2), 2); }, 6},
-        {"TargetedAction 0.2",
-         [] { return TargetedAction::create(Node::create(), MoveBy::create(0.2f, Vec2(1, 0))); }, 12},
+        {"TargetedAction 0.2", [] { return TargetedAction::create(Node::create(), MoveBy::create(0.2f, Vec2(1, 0))); },
+         12},
         {"one frame", [] { return DelayTime::create(kDt); }, 1},
         {"CallFunc", [] { return CallFunc::create([] {}); }, 1},
     };
@@ -185,7 +185,9 @@ TEST_F(ActionsTest, SequenceHandsLeftoverTimeToTheNextChild) {
 TEST_F(ActionsTest, InstantsInASequenceRunInOrderOnTheFrameTheyAreReached) {
     std::vector<std::string> log;
     int frameNo = 0;
-    auto mark = [&](const char* what) { return CallFunc::create([&, what] { log.push_back(what + std::to_string(frameNo)); }); };
+    auto mark = [&](const char* what) {
+        return CallFunc::create([&, what] { log.push_back(what + std::to_string(frameNo)); });
+    };
     run(Sequence::create(DelayTime::create(0.1f), mark("a"), mark("b"), DelayTime::create(0.1f), mark("c")));
     for (frameNo = 1; frameNo <= 12; ++frameNo) frame();
     EXPECT_EQ(log, (std::vector<std::string>{"a6", "b6", "c12"}));
@@ -205,7 +207,9 @@ TEST_F(ActionsTest, ZeroLengthActionsFinishOnTheirFirstStep) {
         {"MoveBy 0", [] { return MoveBy::create(0, Vec2(5, 6)); }, [&] { EXPECT_EQ(node->getPosition(), Vec2(5, 6)); }},
         {"negative length", [] { return FadeTo::create(-1, 9); }, [&] { EXPECT_EQ(node->getOpacity(), 9); }},
         {"Sequence of instants",
-         [&] { return Sequence::create(Place::create(Vec2(4, 2)), Hide::create(), CallFunc::create([&] { ++calls; })); },
+         [&] {
+             return Sequence::create(Place::create(Vec2(4, 2)), Hide::create(), CallFunc::create([&] { ++calls; }));
+         },
          [&] {
              EXPECT_EQ(node->getPosition(), Vec2(4, 2));
              EXPECT_FALSE(node->isVisible());
@@ -338,18 +342,40 @@ TEST_F(ActionsTest, CloneCopiesTheWholeTreeAndRunsIndependently) {
 TEST_F(ActionsTest, EveryActionClonesToItsOwnType) {
     RefPtr<Node> other = Node::create();
     const std::vector<Action*> actions = {
-        DelayTime::create(1), MoveBy::create(1, Vec2(1, 1)), MoveTo::create(1, Vec2(1, 1)),
-        JumpBy::create(1, Vec2(1, 1), 2, 3), JumpTo::create(1, Vec2(1, 1), 2, 3), ScaleTo::create(1, 2),
-        ScaleBy::create(1, 2), RotateTo::create(1, 90), RotateBy::create(1, 90), FadeTo::create(1, 9),
-        FadeIn::create(1), FadeOut::create(1), TintTo::create(1, Color3B::RED), Blink::create(1, 2),
-        Sequence::create(DelayTime::create(1)), Spawn::create(DelayTime::create(1)),
-        Repeat::create(DelayTime::create(1), 2), RepeatForever::create(DelayTime::create(1)),
-        TargetedAction::create(other, DelayTime::create(1)), CallFunc::create([] {}), CallFuncN::create([](Node*) {}),
-        Place::create(Vec2(1, 1)), Show::create(), Hide::create(), ToggleVisibility::create(), RemoveSelf::create(),
-        EaseExponentialIn::create(DelayTime::create(1)), EaseExponentialOut::create(DelayTime::create(1)),
-        EaseExponentialInOut::create(DelayTime::create(1)), EaseIn::create(DelayTime::create(1), 2),
-        EaseOut::create(DelayTime::create(1), 2), EaseInOut::create(DelayTime::create(1), 2),
-        EaseElasticIn::create(DelayTime::create(1)), EaseElasticOut::create(DelayTime::create(1)),
+        DelayTime::create(1),
+        MoveBy::create(1, Vec2(1, 1)),
+        MoveTo::create(1, Vec2(1, 1)),
+        JumpBy::create(1, Vec2(1, 1), 2, 3),
+        JumpTo::create(1, Vec2(1, 1), 2, 3),
+        ScaleTo::create(1, 2),
+        ScaleBy::create(1, 2),
+        RotateTo::create(1, 90),
+        RotateBy::create(1, 90),
+        FadeTo::create(1, 9),
+        FadeIn::create(1),
+        FadeOut::create(1),
+        TintTo::create(1, Color3B::RED),
+        Blink::create(1, 2),
+        Sequence::create(DelayTime::create(1)),
+        Spawn::create(DelayTime::create(1)),
+        Repeat::create(DelayTime::create(1), 2),
+        RepeatForever::create(DelayTime::create(1)),
+        TargetedAction::create(other, DelayTime::create(1)),
+        CallFunc::create([] {}),
+        CallFuncN::create([](Node*) {}),
+        Place::create(Vec2(1, 1)),
+        Show::create(),
+        Hide::create(),
+        ToggleVisibility::create(),
+        RemoveSelf::create(),
+        EaseExponentialIn::create(DelayTime::create(1)),
+        EaseExponentialOut::create(DelayTime::create(1)),
+        EaseExponentialInOut::create(DelayTime::create(1)),
+        EaseIn::create(DelayTime::create(1), 2),
+        EaseOut::create(DelayTime::create(1), 2),
+        EaseInOut::create(DelayTime::create(1), 2),
+        EaseElasticIn::create(DelayTime::create(1)),
+        EaseElasticOut::create(DelayTime::create(1)),
         EaseElasticInOut::create(DelayTime::create(1)),
     };
     for (Action* a : actions) {
@@ -395,8 +421,8 @@ TEST_F(ActionsTest, RotateToTakesTheShortWayAndEndsOnTheAngle) {
         float from, to, halfway;
     };
     const Case cases[] = {
-        {10, 350, 0},    {350, 10, 360},   {0, 90, 45},    {0, 270, -45},   {0, 180, 90},
-        {0, -180, 90},   {730, 0, 725},    {-170, 170, -180}, {0, 360, 0}, {45, 45 - 720, 45},
+        {10, 350, 0},  {350, 10, 360}, {0, 90, 45},       {0, 270, -45}, {0, 180, 90},
+        {0, -180, 90}, {730, 0, 725},  {-170, 170, -180}, {0, 360, 0},   {45, 45 - 720, 45},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));

@@ -241,7 +241,7 @@ TEST_F(ArmatureTest, SpeedScaleAndBlendingIntoTheNextMovement) {
 
     a->getAnimation()->setSpeedScale(1.0f);
     a->getAnimation()->play("run");
-    frames(15);  // body at x 15
+    frames(15);                       // body at x 15
     a->getAnimation()->play("idle");  // 10 frames of blending back to x 0
     frames(5);
     Vec2 body;

@@ -18,8 +18,8 @@
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 #include "stage/render/RenderContext.h"
-#include "stage/scene/SceneRenderer.h"
 #include "stage/render/TextLayout.h"
+#include "stage/scene/SceneRenderer.h"
 #include "stage/storage/FileUtils.h"
 #include "stage/storage/JsonText.h"
 #include "stage/ui/Helper.h"
@@ -75,8 +75,8 @@ protected:
 
 TEST_F(HostileInputTest, DeepNestingIsRefusedWithoutRecursion) {
     // 200,000 levels overflowed the stack of the recursive parse.
-    for (const std::string& text : {std::string(200000, '[') + std::string(200000, ']'),
-                                    std::string(200000, '['), std::string(200000, '{')}) {
+    for (const std::string& text :
+         {std::string(200000, '[') + std::string(200000, ']'), std::string(200000, '['), std::string(200000, '{')}) {
         rapidjson::Document doc;
         JsonParseError error;
         EXPECT_FALSE(parseJson(doc, text, &error));

@@ -71,7 +71,7 @@ TEST_F(NodeTest, LookupsByTagNameAndDepthFirstSearch) {
     b->addChild(shallowLater, 0, "X");
     EXPECT_EQ(root->getChildByTag(7), b);
     EXPECT_EQ(root->getChildByTag(Node::INVALID_TAG), nullptr);
-    EXPECT_EQ(root->getChildByName("X"), nullptr);  // direct children only
+    EXPECT_EQ(root->getChildByName("X"), nullptr);         // direct children only
     EXPECT_EQ(root->findChildByNameRecursive("X"), deep);  // depth first, first match
     EXPECT_EQ(b->findChildByNameRecursive("X"), shallowLater);
     EXPECT_EQ(root->findChildByNameRecursive("missing"), nullptr);

@@ -20,9 +20,12 @@ TEST_F(NotificationTest, DeliversAtOnceToEveryObserverWithTheObject) {
     int a = 0, b = 0;
     std::string text;
     int t1, t2, t3;
-    nc->addObserver(&t1, [&](Ref* o) { a += o ? static_cast<Integer*>(o)->value : 1; }, "ENotify_RefreshCoin");
-    nc->addObserver(&t2, [&](Ref*) { ++b; }, "ENotify_RefreshCoin");
-    nc->addObserver(&t3, [&](Ref* o) { text = static_cast<String*>(o)->value; }, "ENotify_Finish_WatchVideo");
+    nc->addObserver(
+        &t1, [&](Ref* o) { a += o ? static_cast<Integer*>(o)->value : 1; }, "ENotify_RefreshCoin");
+    nc->addObserver(
+        &t2, [&](Ref*) { ++b; }, "ENotify_RefreshCoin");
+    nc->addObserver(
+        &t3, [&](Ref* o) { text = static_cast<String*>(o)->value; }, "ENotify_Finish_WatchVideo");
     nc->postNotification("ENotify_RefreshCoin");
     nc->postNotification("ENotify_RefreshCoin", Integer::create(5));
     nc->postNotification("ENotify_Finish_WatchVideo", String::create("coin_video"));
@@ -35,16 +38,24 @@ TEST_F(NotificationTest, DeliversAtOnceToEveryObserverWithTheObject) {
 TEST_F(NotificationTest, ObserverRemovingItselfAndOthersDuringAPost) {
     std::vector<int> calls;
     int t1, t2, t3;
-    nc->addObserver(&t1, [&](Ref*) {
-        calls.push_back(1);
-        nc->removeObserver(&t1, "n");
-        nc->removeAllObservers(&t2);
-    }, "n");
-    nc->addObserver(&t2, [&](Ref*) { calls.push_back(2); }, "n");
-    nc->addObserver(&t3, [&](Ref*) {
-        calls.push_back(3);
-        nc->addObserver(&t1, [&](Ref*) { calls.push_back(4); }, "n");  // waits for the next post
-    }, "n");
+    nc->addObserver(
+        &t1,
+        [&](Ref*) {
+            calls.push_back(1);
+            nc->removeObserver(&t1, "n");
+            nc->removeAllObservers(&t2);
+        },
+        "n");
+    nc->addObserver(
+        &t2, [&](Ref*) { calls.push_back(2); }, "n");
+    nc->addObserver(
+        &t3,
+        [&](Ref*) {
+            calls.push_back(3);
+            nc->addObserver(
+                &t1, [&](Ref*) { calls.push_back(4); }, "n");  // waits for the next post
+        },
+        "n");
     nc->postNotification("n");
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
     calls.clear();
@@ -55,9 +66,12 @@ TEST_F(NotificationTest, ObserverRemovingItselfAndOthersDuringAPost) {
 TEST_F(NotificationTest, RemoveAllOfATargetAndDuplicateSubscriptions) {
     int t;
     int n = 0;
-    nc->addObserver(&t, [&](Ref*) { ++n; }, "a");
-    nc->addObserver(&t, [&](Ref*) { ++n; }, "a");  // one subscription per target and name
-    nc->addObserver(&t, [&](Ref*) { ++n; }, "b");
+    nc->addObserver(
+        &t, [&](Ref*) { ++n; }, "a");
+    nc->addObserver(
+        &t, [&](Ref*) { ++n; }, "a");  // one subscription per target and name
+    nc->addObserver(
+        &t, [&](Ref*) { ++n; }, "b");
     EXPECT_EQ(nc->observerCount(), 2u);
     nc->postNotification("a");
     EXPECT_EQ(n, 1);

@@ -18,7 +18,9 @@ using namespace stage;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/anim/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/anim/" + name;
+}
 
 std::vector<std::string> gParticleLog;
 void captureParticleLog(LogLevel, const char* tag, const std::string& line) {

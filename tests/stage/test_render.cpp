@@ -36,21 +36,24 @@ TEST_F(RenderPixels, SpriteRotatedAndScaledLandsOnExpectedPixels) {
     EXPECT_EQ(s->getContentSize(), Size(4, 4));
     s->setTextureFilter(TextureFilter::NEAREST);
     s->setPosition(32, 32);
-    s->setScale(5);          // 20 x 20
-    s->setRotation(90);      // clockwise: the top-left quadrant goes to the top-right
+    s->setScale(5);      // 20 x 20
+    s->setRotation(90);  // clockwise: the top-left quadrant goes to the top-right
     Node* root = Node::create();
     root->addChild(s);
     auto img = render(root, 64, 64);
 
-    struct Case { int x, y; Color4B want; };
+    struct Case {
+        int x, y;
+        Color4B want;
+    };
     // World pixels (y up) at the quadrant centres, 5 units from the middle.
     const Case cases[] = {
         {37, 37, kRed},    // was top-left
         {37, 27, kGreen},  // was top-right
         {27, 37, kBlue},   // was bottom-left
         {27, 27, kWhite},  // was bottom-right
-        {32 + 11, 32, kClear}, {32 - 11, 32, kClear}, {32, 32 + 11, kClear}, {32, 32 - 11, kClear},
-        {23, 23, kWhite}, {40, 40, kRed},  // just inside the corners
+        {32 + 11, 32, kClear}, {32 - 11, 32, kClear}, {32, 32 + 11, kClear},
+        {32, 32 - 11, kClear}, {23, 23, kWhite},      {40, 40, kRed},  // just inside the corners
     };
     for (const Case& c : cases) {
         Color4B got = worldPixel(img, c.x, c.y);
@@ -67,9 +70,9 @@ TEST_F(RenderPixels, FlippedAndTintedSprite) {
     s->setColor(Color3B(255, 0, 0));  // white becomes red, green black
     auto img = render(s, 8, 8);
     EXPECT_TRUE(near(worldPixel(img, 1, 6), Color4B(0, 0, 0, 255))) << str(worldPixel(img, 1, 6));  // green, tinted
-    EXPECT_TRUE(near(worldPixel(img, 6, 6), kRed));                                                // red stays red
-    EXPECT_TRUE(near(worldPixel(img, 1, 1), kRed));                                                // white tinted
-    EXPECT_TRUE(near(worldPixel(img, 6, 1), Color4B(0, 0, 0, 255)));                               // blue tinted
+    EXPECT_TRUE(near(worldPixel(img, 6, 6), kRed));                                                 // red stays red
+    EXPECT_TRUE(near(worldPixel(img, 1, 1), kRed));                                                 // white tinted
+    EXPECT_TRUE(near(worldPixel(img, 6, 1), Color4B(0, 0, 0, 255)));                                // blue tinted
 }
 
 TEST_F(RenderPixels, PixelAtNodePointFollowsFlipsAndFrames) {
@@ -122,7 +125,9 @@ TEST_F(RenderPixels, RepeatTilesTheTextureRect) {
 }
 
 TEST_F(RenderPixels, LayerColorFillsItsBox) {
-    struct Case { uint8_t alpha; };
+    struct Case {
+        uint8_t alpha;
+    };
     for (uint8_t alpha : {uint8_t(255), uint8_t(128)}) {
         LayerColor* l = LayerColor::create(Color4B(10, 200, 30, alpha), 8, 4);
         l->setPosition(2, 3);
@@ -137,7 +142,11 @@ TEST_F(RenderPixels, LayerColorFillsItsBox) {
 }
 
 TEST_F(RenderPixels, OpacityCascadesOnlyWhenEnabled) {
-    struct Case { bool cascade; uint8_t parentOpacity; int wantAlpha; };
+    struct Case {
+        bool cascade;
+        uint8_t parentOpacity;
+        int wantAlpha;
+    };
     const Case cases[] = {{true, 128, 128}, {false, 128, 255}, {true, 0, 0}, {true, 255, 255}};
     for (const Case& c : cases) {
         Node* parent = Node::create();
@@ -161,7 +170,10 @@ TEST_F(RenderPixels, ColorCascadeTintsChildren) {
 }
 
 TEST_F(RenderPixels, ClippingNodeNormalAndInverted) {
-    struct Case { bool inverted; Color4B left, right; };
+    struct Case {
+        bool inverted;
+        Color4B left, right;
+    };
     const Case cases[] = {{false, kRed, kClear}, {true, kClear, kRed}};
     for (const Case& c : cases) {
         DrawNode* stencil = DrawNode::create();
@@ -193,7 +205,10 @@ TEST_F(RenderPixels, ClippingStencilMovesWithTheClippingNode) {
 TEST_F(RenderPixels, ClippingAlphaThresholdIgnoresFaintStencilPixels) {
     // Stencil picture: left column alpha 60, right column alpha 200.
     writePng(path("mask.png"), 2, 1, {Color4B(255, 255, 255, 60), Color4B(255, 255, 255, 200)});
-    struct Case { float threshold; int wantLeft, wantRight; };
+    struct Case {
+        float threshold;
+        int wantLeft, wantRight;
+    };
     const Case cases[] = {{1.0f, 255, 255}, {0.5f, 0, 255}, {0.9f, 0, 0}};
     for (const Case& c : cases) {
         Sprite* st = Sprite::create("mask.png");
@@ -220,14 +235,18 @@ TEST_F(RenderPixels, ClippingWithoutStencilShowsAllOnlyWhenInverted) {
 }
 
 TEST_F(RenderPixels, BlendModes) {
-    struct Case { BlendFunc blend; Color4F top; Color4B want; };
+    struct Case {
+        BlendFunc blend;
+        Color4F top;
+        Color4B want;
+    };
     const Case cases[] = {
         {BlendFunc::ALPHA_PREMULTIPLIED, Color4F(0, 0, 1, 1), kBlue},
-        {BlendFunc::ALPHA_PREMULTIPLIED, Color4F(0, 0, 1, 0), kRed},       // transparent: nothing
+        {BlendFunc::ALPHA_PREMULTIPLIED, Color4F(0, 0, 1, 0), kRed},  // transparent: nothing
         {BlendFunc::ADDITIVE, Color4F(0, 0, 1, 1), Color4B(255, 0, 255, 255)},
         {BlendFunc{GL_ONE, GL_ZERO}, Color4F(0, 0, 1, 0.5f), Color4B(0, 0, 255, 128)},  // replaces
-        {BlendFunc{GL_ONE, GL_ZERO}, Color4F(0, 0, 0, 0), kClear},                       // erases
-        {BlendFunc{GL_ZERO, GL_ONE}, Color4F(0, 0, 1, 1), kRed},                          // draws nothing
+        {BlendFunc{GL_ONE, GL_ZERO}, Color4F(0, 0, 0, 0), kClear},                      // erases
+        {BlendFunc{GL_ZERO, GL_ONE}, Color4F(0, 0, 1, 1), kRed},                        // draws nothing
     };
     for (const Case& c : cases) {
         Node* root = Node::create();
@@ -263,16 +282,23 @@ TEST_F(RenderPixels, Scale9KeepsCornersAndStretchesMiddle) {
 
 TEST_F(RenderPixels, ProgressTimerBarAndRadial) {
     writePng(path("white.png"), 20, 20, std::vector<Color4B>(400, kWhite));
-    struct Case { ProgressTimer::Type type; float percent; Vec2 mid, rate; bool reverse; int x, y; bool visible; };
+    struct Case {
+        ProgressTimer::Type type;
+        float percent;
+        Vec2 mid, rate;
+        bool reverse;
+        int x, y;
+        bool visible;
+    };
     const Case cases[] = {
         {ProgressTimer::Type::BAR, 50, {0, 0}, {1, 0}, false, 5, 10, true},
         {ProgressTimer::Type::BAR, 50, {0, 0}, {1, 0}, false, 15, 10, false},
         {ProgressTimer::Type::BAR, 50, {0, 0}, {0, 1}, false, 15, 5, true},
         {ProgressTimer::Type::BAR, 50, {0, 0}, {0, 1}, false, 15, 15, false},
-        {ProgressTimer::Type::RADIAL, 25, {0.5f, 0.5f}, {1, 1}, false, 15, 15, true},   // 12 to 3 o'clock
+        {ProgressTimer::Type::RADIAL, 25, {0.5f, 0.5f}, {1, 1}, false, 15, 15, true},  // 12 to 3 o'clock
         {ProgressTimer::Type::RADIAL, 25, {0.5f, 0.5f}, {1, 1}, false, 5, 15, false},
         {ProgressTimer::Type::RADIAL, 25, {0.5f, 0.5f}, {1, 1}, false, 15, 5, false},
-        {ProgressTimer::Type::RADIAL, 25, {0.5f, 0.5f}, {1, 1}, true, 5, 15, true},     // counter-clockwise
+        {ProgressTimer::Type::RADIAL, 25, {0.5f, 0.5f}, {1, 1}, true, 5, 15, true},  // counter-clockwise
         {ProgressTimer::Type::RADIAL, 0, {0.5f, 0.5f}, {1, 1}, false, 15, 15, false},
         {ProgressTimer::Type::RADIAL, 100, {0.5f, 0.5f}, {1, 1}, false, 5, 5, true},
     };

@@ -43,12 +43,12 @@ protected:
                 <key>spriteOffset</key><string>{0,0}</string><key>textureRotated</key><true/>
                 <key>spriteSourceSize</key><string>{2,4}</string></dict>)";
         }
-        std::string meta = "<key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) +
-                           "</integer>" +
-                           (metaTexture.empty() ? "" : "<key>textureFileName</key><string>" + metaTexture + "</string>") +
-                           "</dict>";
+        std::string meta =
+            "<key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) + "</integer>" +
+            (metaTexture.empty() ? "" : "<key>textureFileName</key><string>" + metaTexture + "</string>") + "</dict>";
         writeText(path(plistName), R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>frames</key><dict>)" + frames + "</dict>" + meta + "</dict></plist>");
+<plist version="1.0"><dict><key>frames</key><dict>)" +
+                                       frames + "</dict>" + meta + "</dict></plist>");
     }
 };
 
@@ -118,7 +118,11 @@ TEST_F(RenderAssets, RemovingASheetKeepsFramesReplacedSince) {
 }
 
 TEST_F(RenderAssets, BadSheetsLogOnceAndAddNothing) {
-    struct Case { const char* name; const char* text; const char* logged; };
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* logged;
+    };
     const Case cases[] = {
         {"missing.plist", nullptr, "not found"},
         {"broken.plist", "<plist><dict><key>frames</key><dict>", "not a property list"},

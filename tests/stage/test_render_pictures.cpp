@@ -65,8 +65,9 @@ public:
     RefPtr<Image> keptFrame() {
         auto img = RefPtr<Image>::adopt(new Image());
         img->initWithSize(kW, kH);
-        RenderContext::drawToImage(*img, Rect(0, 0, kW, kH),
-                                   [this](RenderContext& ctx) { root->visit(ctx, AffineTransform::identity()); }, true);
+        RenderContext::drawToImage(
+            *img, Rect(0, 0, kW, kH), [this](RenderContext& ctx) { root->visit(ctx, AffineTransform::identity()); },
+            true);
         return img;
     }
     RefPtr<Image> freshFrame() { return render(root.get(), kW, kH); }
@@ -117,7 +118,8 @@ TEST_F(RenderPictures, EveryChangeShowsAtOnceAndLaterFramesAgree) {
         {"picture", [](RenderPictures& t) { t.far->setTexture("green.png"); }},
         {"texture rect", [](RenderPictures& t) { t.far->setTextureRect(Rect(0, 0, 4, 8)); }},
         {"flip", [](RenderPictures& t) { t.far->setFlippedX(true); }},
-        {"picture drawn into", [](RenderPictures& t) {
+        {"picture drawn into",
+         [](RenderPictures& t) {
              Texture2D* tex = t.far->getTexture();
              RefPtr<Image> img = RefPtr<Image>::adopt(new Image());
              img->initWithSize(8, 8);
@@ -128,7 +130,8 @@ TEST_F(RenderPictures, EveryChangeShowsAtOnceAndLaterFramesAgree) {
         {"label text", [](RenderPictures& t) { t.label->setString("Bye"); }},
         {"label colour", [](RenderPictures& t) { t.label->setTextColor(Color4B(200, 0, 0, 255)); }},
         {"shapes", [](RenderPictures& t) { t.shapes->drawDot(Vec2(10, 50), 6, Color4F(0, 0, 0, 1)); }},
-        {"child added", [](RenderPictures& t) {
+        {"child added",
+         [](RenderPictures& t) {
              Sprite* s = Sprite::create("green.png");
              s->setPosition(40, 50);
              t.root->addChild(s);

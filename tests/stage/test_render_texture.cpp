@@ -48,7 +48,9 @@ TEST_F(RenderTextures, ErasingCirclesWithReplaceBlendClearsTheirArea) {
     const float r = 10;
     // Area of the 20-sided polygon inscribed in the circle.
     const double polygon = 0.5 * 20 * r * r * std::sin(2 * M_PI / 20);
-    struct Case { int circles; };
+    struct Case {
+        int circles;
+    };
     for (int circles : {1, 4, 9}) {
         RenderTexture* rt = RenderTexture::create(100, 100);
         rt->beginWithClear(1, 1, 1, 1);
@@ -95,17 +97,20 @@ TEST_F(RenderTextures, CountsPixelsWithAlphaInPlaceByTextureRectangles) {
     LayerColor* block = LayerColor::create(kRed, 10, 5);
     rt->draw(block);
     EXPECT_EQ(rt->countPixelsWithAlpha(), 50u);
-    struct Case { Rect rect; size_t want; };
+    struct Case {
+        Rect rect;
+        size_t want;
+    };
     const Case cases[] = {
-        {Rect(0, 0, 40, 30), 50},        // whole texture
-        {Rect(0, 0, 10, 5), 50},         // exactly the block
-        {Rect(0, 0, 5, 5), 25},          // its left half
-        {Rect(0, 3, 10, 10), 20},        // its top two rows
-        {Rect(0, 10, 40, 20), 0},        // above it
-        {Rect(-20, -20, 25, 25), 25},    // clipped to the texture
-        {Rect(0.6f, 0, 1.0f, 5), 5},     // whole pixels whose centre lies inside: column 1 only
-        {Rect(100, 100, 5, 5), 0},       // outside
-        {Rect(5, 2, 0, 0), 0},           // empty
+        {Rect(0, 0, 40, 30), 50},      // whole texture
+        {Rect(0, 0, 10, 5), 50},       // exactly the block
+        {Rect(0, 0, 5, 5), 25},        // its left half
+        {Rect(0, 3, 10, 10), 20},      // its top two rows
+        {Rect(0, 10, 40, 20), 0},      // above it
+        {Rect(-20, -20, 25, 25), 25},  // clipped to the texture
+        {Rect(0.6f, 0, 1.0f, 5), 5},   // whole pixels whose centre lies inside: column 1 only
+        {Rect(100, 100, 5, 5), 0},     // outside
+        {Rect(5, 2, 0, 0), 0},         // empty
     };
     for (const Case& c : cases)
         EXPECT_EQ(rt->countPixelsWithAlpha(c.rect), c.want)

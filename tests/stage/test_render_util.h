@@ -80,7 +80,9 @@ inline stage::RefPtr<stage::Image> render(stage::Node* root, int w, int h) {
     return img;
 }
 
-inline stage::Color4B worldPixel(const stage::RefPtr<stage::Image>& img, int x, int y) { return worldPixel(*img, x, y); }
+inline stage::Color4B worldPixel(const stage::RefPtr<stage::Image>& img, int x, int y) {
+    return worldPixel(*img, x, y);
+}
 
 inline int countAlpha(const stage::Image& img, bool transparent) {
     int n = 0;
@@ -89,7 +91,9 @@ inline int countAlpha(const stage::Image& img, bool transparent) {
     return n;
 }
 
-inline int countAlpha(const stage::RefPtr<stage::Image>& img, bool transparent) { return countAlpha(*img, transparent); }
+inline int countAlpha(const stage::RefPtr<stage::Image>& img, bool transparent) {
+    return countAlpha(*img, transparent);
+}
 
 // A director with a running scene, a fresh resource folder first on the
 // search path, the writable folder inside it, clean caches and log capture.
@@ -97,9 +101,8 @@ class RenderTest : public StageTest {
 protected:
     void SetUp() override {
         StageTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("stage_render_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("stage_render_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "out");
         auto* files = stage::FileUtils::getInstance();

@@ -333,8 +333,9 @@ TEST_F(SkeletonTest, DrawsAtlasRegionsAtTheirBones) {
 }
 
 TEST_F(SkeletonTest, UnreadableFilesGiveAnEmptyNodeLoggedOnce) {
-    const std::vector<std::string> files = {std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/anim/broken_skeleton.json",
-                                            "skeleton/none/none_for_this_test.json"};
+    const std::vector<std::string> files = {
+        std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures/anim/broken_skeleton.json",
+        "skeleton/none/none_for_this_test.json"};
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         gSkeletonLog.clear();

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -17,10 +20,7 @@
 #include <limits>
 #include <optional>
 #include <random>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -202,7 +202,10 @@ TEST_F(StorageFileUtils, AbsolutePathsAreReturnedOnlyWhenTheyExist) {
     EXPECT_TRUE(fu->isFileExist(dir_ + "/there.txt"));
     EXPECT_FALSE(fu->isFileExist(dir_));  // a folder is not a file
 
-    struct Case { const char* path; bool absolute; };
+    struct Case {
+        const char* path;
+        bool absolute;
+    };
     for (const Case& c : {Case{"/", true}, Case{"/usr/x", true}, Case{"res/x", false}, Case{"./x", false},
                           Case{"", false}, Case{"~/x", false}}) {
         EXPECT_EQ(FileUtils::isAbsolutePath(c.path), c.absolute) << c.path;
@@ -265,7 +268,11 @@ TEST_F(StorageFileUtils, DefaultWritablePathFollowsXdgThenHome) {
     const auto savedXdg = saved("XDG_DATA_HOME"), savedHome = saved("HOME");
     const std::string home = dir_ + "/home", xdg = dir_ + "/xdg";
 
-    struct Case { const char* name; std::optional<std::string> xdg; std::string expected; };
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
     const std::vector<Case> cases = {
         {"xdg set", xdg, xdg + "/pizzeria/"},
         {"xdg unset", std::nullopt, home + "/.local/share/pizzeria/"},
@@ -274,7 +281,10 @@ TEST_F(StorageFileUtils, DefaultWritablePathFollowsXdgThenHome) {
     };
     for (const Case& c : cases) {
         ::setenv("HOME", home.c_str(), 1);
-        if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg->c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
         FileUtils::destroyInstance();
         EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), c.expected) << c.name;
         EXPECT_TRUE(fs::is_directory(c.expected)) << c.name;
@@ -284,8 +294,14 @@ TEST_F(StorageFileUtils, DefaultWritablePathFollowsXdgThenHome) {
     FileUtils::getInstance()->setWritablePath("");
     EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), home + "/.local/share/pizzeria/");
 
-    if (savedXdg) ::setenv("XDG_DATA_HOME", savedXdg->c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
-    if (savedHome) ::setenv("HOME", savedHome->c_str(), 1); else ::unsetenv("HOME");
+    if (savedXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    if (savedHome)
+        ::setenv("HOME", savedHome->c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 TEST_F(StorageFileUtils, WriteStringToFileReplacesAtomically) {
@@ -514,7 +530,10 @@ TEST_F(StorageKeyValueStore, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
         auto store = KeyValueStore::open(path);
         for (int i = 0; i < keys; ++i) store->setIntegerForKey("key-" + std::to_string(i), i);
     };
-    struct Case { const char* name; std::function<void(const std::string&)> make; };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
     const std::vector<Case> cases = {
         {"random bytes",
          [](const std::string& p) {
@@ -528,10 +547,21 @@ TEST_F(StorageKeyValueStore, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
         {"sqlite header then garbage",
          [](const std::string& p) { writeFile(p, std::string("SQLite format 3\0", 16) + std::string(5000, '\xff')); }},
         {"another program's database", [](const std::string& p) { execSql(p, "CREATE TABLE scores(name, points);"); }},
-        {"kv table missing", [&](const std::string& p) { makeStore(p, 3); execSql(p, "DROP TABLE kv;"); }},
+        {"kv table missing",
+         [&](const std::string& p) {
+             makeStore(p, 3);
+             execSql(p, "DROP TABLE kv;");
+         }},
         {"kv columns wrong",
-         [&](const std::string& p) { makeStore(p, 3); execSql(p, "DROP TABLE kv; CREATE TABLE kv(a, b);"); }},
-        {"unknown format version", [&](const std::string& p) { makeStore(p, 3); execSql(p, "PRAGMA user_version=99;"); }},
+         [&](const std::string& p) {
+             makeStore(p, 3);
+             execSql(p, "DROP TABLE kv; CREATE TABLE kv(a, b);");
+         }},
+        {"unknown format version",
+         [&](const std::string& p) {
+             makeStore(p, 3);
+             execSql(p, "PRAGMA user_version=99;");
+         }},
         {"truncated",
          [&](const std::string& p) {
              makeStore(p, 3000);
@@ -713,7 +743,8 @@ TEST_F(StorageDurability, KilledWriterNeverLosesOrCorruptsFlushedValues) {
         ASSERT_GE(value, lastFlushed);
         ASSERT_LE(value, lastFlushed + 1);
         // A flush lands whole or not at all.
-        for (int k = 0; k < kMirrors; ++k) ASSERT_EQ(store->getFloatForKey("mirror-" + std::to_string(k)), float(value));
+        for (int k = 0; k < kMirrors; ++k)
+            ASSERT_EQ(store->getFloatForKey("mirror-" + std::to_string(k)), float(value));
         ASSERT_EQ(store->getBoolForKey("odd"), value % 2 == 1);
         lastFlushed = value;
     }

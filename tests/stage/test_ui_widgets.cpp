@@ -85,8 +85,8 @@ TEST_F(WidgetTest, LoadingBarClampsItsPercent) {
     LoadingBar* bar = LoadingBar::create("pic40x20.png", 50);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getContentSize(), Size(40, 20));
-    const std::pair<float, float> cases[] = {{42.5f, 42.5f}, {-5, 0}, {150, 100}, {0, 0}, {100, 100},
-                                             {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const std::pair<float, float> cases[] = {{42.5f, 42.5f}, {-5, 0},    {150, 100},
+                                             {0, 0},         {100, 100}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (auto [in, out] : cases) {
         bar->setPercent(in);
         EXPECT_FLOAT_EQ(bar->getPercent(), out) << in;

@@ -178,7 +178,8 @@ private:
             for (auto& [plist, names] : cat_.armatureFrames) inArmatureSheet = inArmatureSheet || names.count(name);
             if (inArmatureSheet) continue;
             if (gather.empty()) {
-                cat_.notes.push_back("frame " + name + " (" + f.from + ") is in no sheet, and no sheet is named to hold it");
+                cat_.notes.push_back("frame " + name + " (" + f.from +
+                                     ") is in no sheet, and no sheet is named to hold it");
                 continue;
             }
             // The sheet whose name the layout's name holds, else the shared one.
@@ -231,7 +232,8 @@ private:
                 canvas.blit(part, r.x, r.y, r.rotated);
                 ++drawn;
             }
-            writePng(canvas, path, sizeText(w, h) + " atlas page, " + std::to_string(drawn) + " regions (" + page.atlas + ")");
+            writePng(canvas, path,
+                     sizeText(w, h) + " atlas page, " + std::to_string(drawn) + " regions (" + page.atlas + ")");
         }
     }
 
@@ -256,7 +258,8 @@ private:
                     paintNamed(part, f.name, "frame", false, 0, "", false);
                     canvas.blit(part, f.x, f.y, f.rotated);
                 }
-                writePng(canvas, s.texture, sizeText(w, h) + " sheet, " + std::to_string(s.frames.size()) + " frames (" + plist + ")");
+                writePng(canvas, s.texture,
+                         sizeText(w, h) + " sheet, " + std::to_string(s.frames.size()) + " frames (" + plist + ")");
                 continue;
             }
             if (s.frames.empty()) {
@@ -273,7 +276,8 @@ private:
             for (const FrameWant& f : s.frames) {
                 PictureWant pw;
                 pw.path = f.name;
-                pw.uses.push_back(Use{f.from, f.name, "frame", static_cast<float>(f.w), static_cast<float>(f.h), false});
+                pw.uses.push_back(
+                    Use{f.from, f.name, "frame", static_cast<float>(f.w), static_cast<float>(f.h), false});
                 int w = 0, h = 0;
                 chooseSize(pw, classify(pw), w, h);
                 frames.push_back(SheetFrame{f.name, 0, 0, w, h});
@@ -287,7 +291,8 @@ private:
                 canvas.blit(part, f.x, f.y, false);
             }
             const std::string texName = s.texture.substr(dirOf(s.texture).size());
-            if (writePng(canvas, s.texture, sizeText(texW, texH) + " sheet, " + std::to_string(frames.size()) + " frames (" + from + ")"))
+            if (writePng(canvas, s.texture,
+                         sizeText(texW, texH) + " sheet, " + std::to_string(frames.size()) + " frames (" + from + ")"))
                 writeText(writeSheetPlist(frames, texName, texW, texH), plist, "sheet description (" + from + ")");
         }
     }

@@ -10,10 +10,10 @@ namespace artgen {
 
 // One place that names a picture.
 struct Use {
-    std::string from;    // the file that names it, relative to the resource folder (or source folder)
-    std::string widget;  // widget name, config key, region or frame name
-    std::string role;    // how: "image", "button", "pressed", "disabled", "loadingbar", "sprite", "panel",
-                         // "atlas", "config", "code", "particle", "region", "attachment", "frame"
+    std::string from;             // the file that names it, relative to the resource folder (or source folder)
+    std::string widget;           // widget name, config key, region or frame name
+    std::string role;             // how: "image", "button", "pressed", "disabled", "loadingbar", "sprite", "panel",
+                                  // "atlas", "config", "code", "particle", "region", "attachment", "frame"
     float width = 0, height = 0;  // the size it is shown at; 0 when not known
     bool tinted = false;          // the user multiplies it by a colour (draw it light)
 };

@@ -17,12 +17,12 @@ Rgb Rgb::hsv(double h, double s, double v) {
     const int i = static_cast<int>(h);
     const double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
+        case 0: return {v, t, p};
+        case 1: return {q, v, p};
+        case 2: return {p, v, t};
+        case 3: return {p, q, v};
+        case 4: return {t, p, v};
+        default: return {v, p, q};
     }
 }
 
@@ -225,8 +225,7 @@ void fillVertical(cairo_t* cr, const Rgb& top, const Rgb& bottom, double y0, dou
     cairo_pattern_destroy(p);
 }
 
-void fillRadial(cairo_t* cr, double cx, double cy, double r, const Rgb& inner, const Rgb& outer, double a0,
-                double a1) {
+void fillRadial(cairo_t* cr, double cx, double cy, double r, const Rgb& inner, const Rgb& outer, double a0, double a1) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, std::max(0.5, r));
     cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, a0);
     cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, a1);

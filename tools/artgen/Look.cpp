@@ -71,8 +71,7 @@ Glyph glyphFor(const Names& n) {
         return Glyph::Next;
     if (n.token("capture") || n.token("camera") || n.token("photo") || n.has("paizhao") || n.token("snap"))
         return Glyph::Camera;
-    if (n.token("confirm") || n.token("ok") || n.token("yes") || n.token("sure") || n.token("done") ||
-        n.token("tick"))
+    if (n.token("confirm") || n.token("ok") || n.token("yes") || n.token("sure") || n.token("done") || n.token("tick"))
         return Glyph::Tick;
     if (n.token("minigame") || n.token("gamepad") || n.token("joystick") || n.token("game")) return Glyph::Gamepad;
     if (n.token("video") || n.token("play")) return Glyph::Play;
@@ -89,30 +88,30 @@ Glyph glyphFor(const Names& n) {
 
 Rgb glyphColor(Glyph g, const std::string& name) {
     switch (g) {
-    case Glyph::Tick: return Rgb::hex(0x5cb85c);
-    case Glyph::Close: return Rgb::hex(0xef5350);
-    case Glyph::Back: return Rgb::hex(0x42a5f5);
-    case Glyph::Next: return Rgb::hex(0xff9800);
-    case Glyph::Home: return Rgb::hex(0xab47bc);
-    case Glyph::SoundOn: return Rgb::hex(0xffa726);
-    case Glyph::SoundOff: return Rgb::hex(0x9e9e9e);
-    case Glyph::Camera: return Rgb::hex(0x26a69a);
-    case Glyph::Play: return Rgb::hex(0xff7043);
-    case Glyph::Star: return Rgb::hex(0xffb300);
-    case Glyph::Lock: return Rgb::hex(0x8d6e63);
-    case Glyph::Exclaim: return Rgb::hex(0xff9800);
-    case Glyph::Shop: return Rgb::hex(0xec407a);
-    case Glyph::Brush: return Rgb::hex(0x7e57c2);
-    case Glyph::Gamepad: return Rgb::hex(0x29b6f6);
-    default: return colorFor(name);
+        case Glyph::Tick: return Rgb::hex(0x5cb85c);
+        case Glyph::Close: return Rgb::hex(0xef5350);
+        case Glyph::Back: return Rgb::hex(0x42a5f5);
+        case Glyph::Next: return Rgb::hex(0xff9800);
+        case Glyph::Home: return Rgb::hex(0xab47bc);
+        case Glyph::SoundOn: return Rgb::hex(0xffa726);
+        case Glyph::SoundOff: return Rgb::hex(0x9e9e9e);
+        case Glyph::Camera: return Rgb::hex(0x26a69a);
+        case Glyph::Play: return Rgb::hex(0xff7043);
+        case Glyph::Star: return Rgb::hex(0xffb300);
+        case Glyph::Lock: return Rgb::hex(0x8d6e63);
+        case Glyph::Exclaim: return Rgb::hex(0xff9800);
+        case Glyph::Shop: return Rgb::hex(0xec407a);
+        case Glyph::Brush: return Rgb::hex(0x7e57c2);
+        case Glyph::Gamepad: return Rgb::hex(0x29b6f6);
+        default: return colorFor(name);
     }
 }
 
-const char* const kFoods[] = {"tomato_sauce", "cream_sauce", "bbq_sauce", "green_pepper", "black_pepper", "olive_oil",
-                              "pesto",        "tomato",      "mushroom",  "onion",        "olive",        "corn",
-                              "pineapple",    "banana",      "strawberry", "ham",         "sausage",      "bacon",
-                              "pepperoni",    "shrimp",      "squid",     "tuna",         "basil",        "oregano",
-                              "parsley",      "cheese",      "flour",     "egg",          "milk",         "yeast",
+const char* const kFoods[] = {"tomato_sauce", "cream_sauce", "bbq_sauce",  "green_pepper", "black_pepper", "olive_oil",
+                              "pesto",        "tomato",      "mushroom",   "onion",        "olive",        "corn",
+                              "pineapple",    "banana",      "strawberry", "ham",          "sausage",      "bacon",
+                              "pepperoni",    "shrimp",      "squid",      "tuna",         "basil",        "oregano",
+                              "parsley",      "cheese",      "flour",      "egg",          "milk",         "yeast",
                               "water",        "salt",        "sugar"};
 
 std::string foodIn(const std::string& lowerStem) {
@@ -129,7 +128,8 @@ std::string foodIn(const std::string& lowerStem) {
 }
 
 std::string foodVariant(const std::string& lowerStem) {
-    static const char* const forms[] = {"icon", "whole", "half", "piece", "base", "part", "shelf", "bowl", "spread", "brush", "slice", "leaves"};
+    static const char* const forms[] = {"icon",  "whole", "half",   "piece", "base",  "part",
+                                        "shelf", "bowl",  "spread", "brush", "slice", "leaves"};
     const std::vector<std::string> w = words(lowerStem);
     for (auto it = w.rbegin(); it != w.rend(); ++it)
         for (const char* f : forms)
@@ -139,22 +139,22 @@ std::string foodVariant(const std::string& lowerStem) {
 
 bool squareKind(Kind k) {
     switch (k) {
-    case Kind::Badge:
-    case Kind::Coin:
-    case Kind::Coins:
-    case Kind::Star:
-    case Kind::Medal:
-    case Kind::Ring:
-    case Kind::Rays:
-    case Kind::Flag:
-    case Kind::Dot:
-    case Kind::Gift:
-    case Kind::Pizza:
-    case Kind::Face:
-    case Kind::Particle:
-    case Kind::ClickRing:
-    case Kind::Tile: return true;
-    default: return false;
+        case Kind::Badge:
+        case Kind::Coin:
+        case Kind::Coins:
+        case Kind::Star:
+        case Kind::Medal:
+        case Kind::Ring:
+        case Kind::Rays:
+        case Kind::Flag:
+        case Kind::Dot:
+        case Kind::Gift:
+        case Kind::Pizza:
+        case Kind::Face:
+        case Kind::Particle:
+        case Kind::ClickRing:
+        case Kind::Tile: return true;
+        default: return false;
     }
 }
 
@@ -169,10 +169,10 @@ Rgb colorFor(const std::string& name) {
 
 bool colorWord(const std::string& n, Rgb& out) {
     static const std::pair<const char*, uint32_t> words[] = {
-        {"red", 0xe53935},    {"blue", 0x1e88e5},   {"green", 0x43a047},  {"yellow", 0xfdd835},
-        {"pink", 0xf48fb1},   {"purple", 0x8e24aa}, {"orange", 0xfb8c00}, {"brown", 0x8d6e63},
-        {"white", 0xfafafa},  {"black", 0x424242},  {"grey", 0x9e9e9e},   {"gray", 0x9e9e9e},
-        {"gold", 0xffc107},   {"navy", 0x283593},   {"silver", 0xcfd8dc}, {"jeans", 0x3f6fb5}};
+        {"red", 0xe53935},   {"blue", 0x1e88e5},   {"green", 0x43a047},  {"yellow", 0xfdd835},
+        {"pink", 0xf48fb1},  {"purple", 0x8e24aa}, {"orange", 0xfb8c00}, {"brown", 0x8d6e63},
+        {"white", 0xfafafa}, {"black", 0x424242},  {"grey", 0x9e9e9e},   {"gray", 0x9e9e9e},
+        {"gold", 0xffc107},  {"navy", 0x283593},   {"silver", 0xcfd8dc}, {"jeans", 0x3f6fb5}};
     for (const auto& [w, c] : words)
         if (n.find(w) != std::string::npos) {
             out = Rgb::hex(c);
@@ -183,44 +183,44 @@ bool colorWord(const std::string& n, Rgb& out) {
 
 const char* kindName(Kind k) {
     switch (k) {
-    case Kind::Button: return "button";
-    case Kind::Panel: return "panel";
-    case Kind::Background: return "background";
-    case Kind::Badge: return "icon";
-    case Kind::Coin: return "coin";
-    case Kind::Coins: return "coins";
-    case Kind::Star: return "star";
-    case Kind::Medal: return "medal";
-    case Kind::Ring: return "ring";
-    case Kind::Rays: return "light";
-    case Kind::Bubble: return "bubble";
-    case Kind::Arrow: return "arrow";
-    case Kind::Hand: return "hand";
-    case Kind::ClickRing: return "tap rings";
-    case Kind::Flag: return "flag";
-    case Kind::Dot: return "dot";
-    case Kind::Shadow: return "shadow";
-    case Kind::Bar: return "bar";
-    case Kind::Candle: return "candle";
-    case Kind::Gift: return "gift";
-    case Kind::Digits: return "digits";
-    case Kind::Pizza: return "pizza";
-    case Kind::Ingredient: return "food";
-    case Kind::Box: return "box";
-    case Kind::Tool: return "tool";
-    case Kind::Tile: return "tile";
-    case Kind::Body: return "body part";
-    case Kind::Face: return "face";
-    case Kind::Clothing: return "clothes";
-    case Kind::Furniture: return "furniture";
-    case Kind::Kitchen: return "kitchen";
-    case Kind::Particle: return "particle";
-    case Kind::Prep: return "prep";
-    case Kind::Cook: return "cook";
-    case Kind::White: return "white";
-    case Kind::MiniGame: return "mini-game";
-    case Kind::Sky: return "sky";
-    case Kind::Object: return "object";
+        case Kind::Button: return "button";
+        case Kind::Panel: return "panel";
+        case Kind::Background: return "background";
+        case Kind::Badge: return "icon";
+        case Kind::Coin: return "coin";
+        case Kind::Coins: return "coins";
+        case Kind::Star: return "star";
+        case Kind::Medal: return "medal";
+        case Kind::Ring: return "ring";
+        case Kind::Rays: return "light";
+        case Kind::Bubble: return "bubble";
+        case Kind::Arrow: return "arrow";
+        case Kind::Hand: return "hand";
+        case Kind::ClickRing: return "tap rings";
+        case Kind::Flag: return "flag";
+        case Kind::Dot: return "dot";
+        case Kind::Shadow: return "shadow";
+        case Kind::Bar: return "bar";
+        case Kind::Candle: return "candle";
+        case Kind::Gift: return "gift";
+        case Kind::Digits: return "digits";
+        case Kind::Pizza: return "pizza";
+        case Kind::Ingredient: return "food";
+        case Kind::Box: return "box";
+        case Kind::Tool: return "tool";
+        case Kind::Tile: return "tile";
+        case Kind::Body: return "body part";
+        case Kind::Face: return "face";
+        case Kind::Clothing: return "clothes";
+        case Kind::Furniture: return "furniture";
+        case Kind::Kitchen: return "kitchen";
+        case Kind::Particle: return "particle";
+        case Kind::Prep: return "prep";
+        case Kind::Cook: return "cook";
+        case Kind::White: return "white";
+        case Kind::MiniGame: return "mini-game";
+        case Kind::Sky: return "sky";
+        case Kind::Object: return "object";
     }
     return "object";
 }
@@ -296,9 +296,9 @@ Look classify(const PictureWant& want) {
             }
     }
     if (role("region") || role("attachment")) {
-        static const char* const parts[] = {"head", "face", "hair", "eye", "mouth", "nose", "ear", "body", "torso",
-                                            "chest", "arm", "hand", "leg", "foot", "shoe", "neck", "hat", "belly",
-                                            "brow", "cheek", "skirt", "pants", "shirt", "tail"};
+        static const char* const parts[] = {"head",  "face",  "hair", "eye",   "mouth", "nose",  "ear",   "body",
+                                            "torso", "chest", "arm",  "hand",  "leg",   "foot",  "shoe",  "neck",
+                                            "hat",   "belly", "brow", "cheek", "skirt", "pants", "shirt", "tail"};
         for (const char* p : parts)
             if (n.has(p)) {
                 look.subject = p;
@@ -312,7 +312,8 @@ Look classify(const PictureWant& want) {
         look.icon = look.variant == "icon";
         return is(Kind::Ingredient);
     }
-    if (dir.find("boxing") != std::string::npos || n.token("box") || n.token("strap") || n.token("tape") || n.token("bow")) {
+    if (dir.find("boxing") != std::string::npos || n.token("box") || n.token("strap") || n.token("tape") ||
+        n.token("bow")) {
         if (dir.find("boxing") != std::string::npos) {
             const std::vector<std::string> w = words(ls);
             look.subject = w.empty() ? "box" : w.front();
@@ -335,8 +336,8 @@ Look classify(const PictureWant& want) {
     }
     if (dir.find("avatar") != std::string::npos) {
         look.icon = ls.rfind("ui_", 0) == 0;
-        static const char* const bodyParts[] = {"body", "face", "eye", "mouth", "hair", "shoe", "arm", "leg", "hand",
-                                                "nose", "ear", "brow", "head"};
+        static const char* const bodyParts[] = {"body", "face", "eye",  "mouth", "hair", "shoe", "arm",
+                                                "leg",  "hand", "nose", "ear",   "brow", "head"};
         for (const char* p : bodyParts)
             if (n.token(p) && !look.icon) {
                 // The avatar's own body: a whole figure when tall, else the part.
@@ -375,8 +376,8 @@ Look classify(const PictureWant& want) {
         return is(Kind::Badge);
     }
     // What the order bubble holds: by the kind of order, not a bubble itself.
-    if (dir.find("dialog") != std::string::npos && (ls == "ui_qipaokuang02" || ls == "ui_qipaokuang03" ||
-                                                    ls == "ui_qipaokuang04")) {
+    if (dir.find("dialog") != std::string::npos &&
+        (ls == "ui_qipaokuang02" || ls == "ui_qipaokuang03" || ls == "ui_qipaokuang04")) {
         look.variant = ls == "ui_qipaokuang02" ? "medal" : ls == "ui_qipaokuang04" ? "delivery" : "plain";
         return is(Kind::Pizza);
     }
@@ -391,7 +392,8 @@ Look classify(const PictureWant& want) {
         return is(Kind::Pizza);
     }
     if (n.has("qipao") || n.has("bubble") || n.token("chat")) return is(Kind::Bubble);
-    if (n.has("shadow") || n.token("sd") || (ls.size() > 3 && ls.substr(ls.size() - 3) == "_sd")) return is(Kind::Shadow);
+    if (n.has("shadow") || n.token("sd") || (ls.size() > 3 && ls.substr(ls.size() - 3) == "_sd"))
+        return is(Kind::Shadow);
     if (n.has("lazhu") || n.has("candle")) return is(Kind::Candle);
     if (role("loadingbar") || n.has("loading_bar") || n.has("progress") || n.token("bar")) {
         look.base = Rgb::hex(0x66bb6a);
@@ -427,18 +429,19 @@ Look classify(const PictureWant& want) {
         const Glyph meaning = glyphFor(n);
         look.glyph = titled ? Glyph::None : meaning;
         look.pressed = n.token("pressed") || n.token("p") || n.token("down") || (role("pressed") && !role("button"));
-        look.disabled = n.token("disabled") || n.token("gray") || n.token("grey") || (role("disabled") && !role("button"));
+        look.disabled =
+            n.token("disabled") || n.token("gray") || n.token("grey") || (role("disabled") && !role("button"));
         look.base = glyphColor(meaning, stem);
         return is(Kind::Button);
     }
     {
         static const std::pair<const char*, const char*> things[] = {
-            {"laji", "litter"},   {"litter", "litter"}, {"trash", "litter"},     {"rubbish", "litter"},
-            {"cleaner", "cleaner"}, {"broom", "broom"}, {"menu", "menu"},        {"showcase", "showcase"},
-            {"register", "register"}, {"counter", "counter"}, {"table", "table"}, {"stool", "stool"},
-            {"chair", "chair"},   {"door", "door"},     {"window", "window"},    {"oven", "oven"},
-            {"plant", "plant"},   {"bell", "bell"},     {"carpet", "carpet"},    {"rug", "rug"},
-            {"screen", "screen"}, {"shelf", "shelf"},   {"line", "line"},        {"place", "place"}};
+            {"laji", "litter"},       {"litter", "litter"},   {"trash", "litter"},  {"rubbish", "litter"},
+            {"cleaner", "cleaner"},   {"broom", "broom"},     {"menu", "menu"},     {"showcase", "showcase"},
+            {"register", "register"}, {"counter", "counter"}, {"table", "table"},   {"stool", "stool"},
+            {"chair", "chair"},       {"door", "door"},       {"window", "window"}, {"oven", "oven"},
+            {"plant", "plant"},       {"bell", "bell"},       {"carpet", "carpet"}, {"rug", "rug"},
+            {"screen", "screen"},     {"shelf", "shelf"},     {"line", "line"},     {"place", "place"}};
         for (const auto& [token, subject] : things)
             if (n.token(token) || (std::string(token) == "laji" && n.has("laji"))) {
                 look.subject = subject;
@@ -449,11 +452,16 @@ Look classify(const PictureWant& want) {
         n.has("kuang") || n.token("board") || role("panel"))
         return is(Kind::Panel);
     if (n.token("bg") || n.has("background") || n.has("beijing") || (maxW >= 900 && maxH >= 560)) {
-        if (n.has("night") || n.has("yewan")) look.base = Rgb::hex(0x283593);
-        else if (n.has("kitchen") || n.has("chufang")) look.base = Rgb::hex(0xffcc80);
-        else if (n.has("hall") || n.has("shop")) look.base = Rgb::hex(0xfff176);
-        else if (n.has("wash") || n.has("clean")) look.base = Rgb::hex(0x80deea);
-        else look.base = Rgb::hsv(180 + (hashName(stem) % 60), 0.35, 0.95);
+        if (n.has("night") || n.has("yewan"))
+            look.base = Rgb::hex(0x283593);
+        else if (n.has("kitchen") || n.has("chufang"))
+            look.base = Rgb::hex(0xffcc80);
+        else if (n.has("hall") || n.has("shop"))
+            look.base = Rgb::hex(0xfff176);
+        else if (n.has("wash") || n.has("clean"))
+            look.base = Rgb::hex(0x80deea);
+        else
+            look.base = Rgb::hsv(180 + (hashName(stem) % 60), 0.35, 0.95);
         return is(Kind::Background);
     }
     if (n.token("icon") || ls.rfind("ui_", 0) == 0 || role("config") || role("code")) {
@@ -492,53 +500,67 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
         // its own default
     } else {
         switch (look.kind) {
-        case Kind::Background: w = 960, h = 640; break;
+            case Kind::Background: w = 960, h = 640; break;
 
-        case Kind::Tile: w = h = look.icon ? 96 : 128; break;
-        case Kind::Particle: w = h = 32; break;
-        case Kind::Rays: w = h = 320; break;
-        case Kind::Bubble: w = 200, h = 150; break;
-        case Kind::Arrow: w = 70, h = 90; break;
-        case Kind::Hand: w = 90, h = 110; break;
-        case Kind::ClickRing: w = h = 110; break;
-        case Kind::Dot: w = h = 32; break;
-        case Kind::Shadow: w = 128, h = 32; break;
-        case Kind::Bar: w = 400, h = 36; break;
-        case Kind::Candle: w = 200, h = 40; break;
-        case Kind::Button:
-            w = look.glyph == Glyph::None ? 200 : 100;
-            h = look.glyph == Glyph::None ? 90 : 100;
-            break;
-        case Kind::Panel: w = 500, h = 360; break;
-        case Kind::Pizza: w = h = look.variant.rfind("layer:", 0) == 0 ? 360 : 160; break;
-        case Kind::Ingredient: {
-            const std::string& v = look.variant;
-            if (v == "icon") w = h = 96;
-            else if (v == "piece") w = h = 56;
-            else if (v == "part") w = h = 80;
-            else if (v == "shelf") w = 100, h = 130;
-            else if (v == "bowl") w = 150, h = 110;
-            else if (v == "spread") w = h = 360;
-            else if (v == "leaves") w = h = 170;  // a pinch of herb to lay on the pizza
-            else if (v == "brush") w = 80, h = 200;
-            else w = h = 128;
-            break;
-        }
-        case Kind::Box: w = h = look.icon ? 96 : 240; break;
-        case Kind::Tool: w = 120, h = 200; break;
-        case Kind::Clothing:
-            if (look.icon) w = h = 96;
-            // The picture slots of the avatar layout (ui/Node_Avatar).
-            else if (look.subject == "suit") w = 160, h = 200;
-            else if (look.subject == "coat") w = 150, h = 120;
-            else if (look.subject == "pants") w = 110, h = 100;
-            else if (look.subject == "hat") w = 130, h = 80;
-            else w = h = 96;
-            break;
-        case Kind::Body: w = h = 64; break;
-        case Kind::Furniture: w = h = 120; break;
-        case Kind::White: w = h = 8; break;
-        default: w = h = 96; break;
+            case Kind::Tile: w = h = look.icon ? 96 : 128; break;
+            case Kind::Particle: w = h = 32; break;
+            case Kind::Rays: w = h = 320; break;
+            case Kind::Bubble: w = 200, h = 150; break;
+            case Kind::Arrow: w = 70, h = 90; break;
+            case Kind::Hand: w = 90, h = 110; break;
+            case Kind::ClickRing: w = h = 110; break;
+            case Kind::Dot: w = h = 32; break;
+            case Kind::Shadow: w = 128, h = 32; break;
+            case Kind::Bar: w = 400, h = 36; break;
+            case Kind::Candle: w = 200, h = 40; break;
+            case Kind::Button:
+                w = look.glyph == Glyph::None ? 200 : 100;
+                h = look.glyph == Glyph::None ? 90 : 100;
+                break;
+            case Kind::Panel: w = 500, h = 360; break;
+            case Kind::Pizza: w = h = look.variant.rfind("layer:", 0) == 0 ? 360 : 160; break;
+            case Kind::Ingredient: {
+                const std::string& v = look.variant;
+                if (v == "icon")
+                    w = h = 96;
+                else if (v == "piece")
+                    w = h = 56;
+                else if (v == "part")
+                    w = h = 80;
+                else if (v == "shelf")
+                    w = 100, h = 130;
+                else if (v == "bowl")
+                    w = 150, h = 110;
+                else if (v == "spread")
+                    w = h = 360;
+                else if (v == "leaves")
+                    w = h = 170;  // a pinch of herb to lay on the pizza
+                else if (v == "brush")
+                    w = 80, h = 200;
+                else
+                    w = h = 128;
+                break;
+            }
+            case Kind::Box: w = h = look.icon ? 96 : 240; break;
+            case Kind::Tool: w = 120, h = 200; break;
+            case Kind::Clothing:
+                if (look.icon) w = h = 96;
+                // The picture slots of the avatar layout (ui/Node_Avatar).
+                else if (look.subject == "suit")
+                    w = 160, h = 200;
+                else if (look.subject == "coat")
+                    w = 150, h = 120;
+                else if (look.subject == "pants")
+                    w = 110, h = 100;
+                else if (look.subject == "hat")
+                    w = 130, h = 80;
+                else
+                    w = h = 96;
+                break;
+            case Kind::Body: w = h = 64; break;
+            case Kind::Furniture: w = h = 120; break;
+            case Kind::White: w = h = 8; break;
+            default: w = h = 96; break;
         }
     }
     // Keep nine-slice insets inside the picture.

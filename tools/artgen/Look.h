@@ -15,22 +15,22 @@ enum class Kind {
     Background,  // soft full-screen gradient
     Badge,       // round icon with a glyph or a short label
     Coin,
-    Coins,       // a small pile of coins (coin rewards)
+    Coins,  // a small pile of coins (coin rewards)
     Star,
     Medal,
-    Ring,        // a thick ring (radial progress)
-    Rays,        // turning light behind a reward
-    Bubble,      // speech bubble
-    Arrow,       // guide arrow pointing down
-    Hand,        // guide hand pointing up
-    ClickRing,   // guide tap rings
-    Flag,        // right / wrong badge
-    Dot,         // small warm glowing dot
-    Shadow,      // soft dark ellipse
-    Bar,         // progress bar fill
-    Candle,      // candle body (a bar)
+    Ring,       // a thick ring (radial progress)
+    Rays,       // turning light behind a reward
+    Bubble,     // speech bubble
+    Arrow,      // guide arrow pointing down
+    Hand,       // guide hand pointing up
+    ClickRing,  // guide tap rings
+    Flag,       // right / wrong badge
+    Dot,        // small warm glowing dot
+    Shadow,     // soft dark ellipse
+    Bar,        // progress bar fill
+    Candle,     // candle body (a bar)
     Gift,
-    Digits,      // number atlas
+    Digits,  // number atlas
     Pizza,
     Ingredient,  // a food: icon, whole, half, piece ... (subject = food key, variant = form)
     Box,         // pizza box and its strap, tape and bow
@@ -50,7 +50,28 @@ enum class Kind {
     Object,      // anything else: a friendly labelled shape
 };
 
-enum class Glyph { None, SoundOn, SoundOff, Back, Home, Close, Next, Camera, Tick, Play, Star, Plus, Lock, Menu, Brush, Shop, Grid, Question, Exclaim, Gamepad };
+enum class Glyph {
+    None,
+    SoundOn,
+    SoundOff,
+    Back,
+    Home,
+    Close,
+    Next,
+    Camera,
+    Tick,
+    Play,
+    Star,
+    Plus,
+    Lock,
+    Menu,
+    Brush,
+    Shop,
+    Grid,
+    Question,
+    Exclaim,
+    Gamepad
+};
 
 struct Look {
     Kind kind = Kind::Object;

@@ -53,7 +53,10 @@ void paintPizza(Canvas& c, const Look& l);
 void paintRecipe(Canvas& c, const Look& l);  // a recipe's pizza with its own toppings
 void paintOrder(Canvas& c, const Look& l);
 void paintSky(Canvas& c, const Look& l);
-void paintPizzaLayer(Canvas& c, const std::string& name);  // the pizza picture's dough and cheese layers  // moon, sun, star or hills, light, for the night's tints   // inside the order bubble: plain, medal or delivery
+void paintPizzaLayer(
+    Canvas& c,
+    const std::string& name);  // the pizza picture's dough and cheese layers  // moon, sun, star or hills, light, for
+                               // the night's tints   // inside the order bubble: plain, medal or delivery
 void paintIngredient(Canvas& c, const Look& l);
 void paintBox(Canvas& c, const Look& l);
 void paintTool(Canvas& c, const Look& l);

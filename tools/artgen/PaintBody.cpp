@@ -31,8 +31,8 @@ Palette paletteFor(int index, const std::string& name) {
     };
     const size_t n = sizeof table / sizeof table[0];
     const size_t i = index > 0 ? static_cast<size_t>(index - 1) % n : hashName(name) % n;
-    return {Rgb::hex(table[i][0]), Rgb::hex(table[i][1]), Rgb::hex(table[i][2]), Rgb::hex(table[i][3]),
-            Rgb::hex(0x5d4037), Rgb::hex(table[i][4])};
+    return {Rgb::hex(table[i][0]), Rgb::hex(table[i][1]), Rgb::hex(table[i][2]),
+            Rgb::hex(table[i][3]), Rgb::hex(0x5d4037),    Rgb::hex(table[i][4])};
 }
 
 void outlineFill(cairo_t* cr, const Rgb& c, double width) {
@@ -95,8 +95,8 @@ void paintBody(Canvas& c, const Look& l) {
     Palette p = paletteFor(l.index, l.name);
     if (l.tinted) {
         // The skeleton colours it: keep the shape light and let the tint show.
-        p = {Rgb{0.97, 0.97, 0.97}, Rgb{0.85, 0.85, 0.85}, Rgb{0.95, 0.95, 0.95}, Rgb{0.9, 0.9, 0.9},
-             Rgb{0.8, 0.8, 0.8}, Rgb{0.9, 0.9, 0.9}};
+        p = {Rgb{0.97, 0.97, 0.97}, Rgb{0.85, 0.85, 0.85}, Rgb{0.95, 0.95, 0.95},
+             Rgb{0.9, 0.9, 0.9},    Rgb{0.8, 0.8, 0.8},    Rgb{0.9, 0.9, 0.9}};
     }
     const std::string& part = l.subject;
     const double cx = w / 2, cy = h / 2, r = m / 2 - t;

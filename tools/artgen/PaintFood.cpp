@@ -14,8 +14,31 @@ namespace {
 
 const Rgb kWhite{1, 1, 1};
 
-enum class Shape { Round, Pepper, Mushroom, Onion, Olive, Corn, Pineapple, Banana, Strawberry, Ham, Sausage, Bacon,
-                   Pepperoni, Shrimp, Squid, Fish, Herb, Sauce, Cheese, Powder, Egg, Milk, Bottle };
+enum class Shape {
+    Round,
+    Pepper,
+    Mushroom,
+    Onion,
+    Olive,
+    Corn,
+    Pineapple,
+    Banana,
+    Strawberry,
+    Ham,
+    Sausage,
+    Bacon,
+    Pepperoni,
+    Shrimp,
+    Squid,
+    Fish,
+    Herb,
+    Sauce,
+    Cheese,
+    Powder,
+    Egg,
+    Milk,
+    Bottle
+};
 
 struct FoodStyle {
     Shape shape;
@@ -24,22 +47,38 @@ struct FoodStyle {
 
 FoodStyle styleOf(const std::string& food) {
     static const std::map<std::string, FoodStyle> styles = {
-        {"tomato", {Shape::Round, 0xe53935, 0x43a047}},      {"green_pepper", {Shape::Pepper, 0x43a047, 0x2e7d32}},
-        {"mushroom", {Shape::Mushroom, 0xc8a27a, 0xf6ead8}}, {"onion", {Shape::Onion, 0xb388c9, 0xf3e5f5}},
-        {"olive", {Shape::Olive, 0x4a5a23, 0x2f3a14}},      {"corn", {Shape::Corn, 0xfdd835, 0x7cb342}},
-        {"pineapple", {Shape::Pineapple, 0xffc107, 0x558b2f}}, {"banana", {Shape::Banana, 0xffe066, 0x8d6e63}},
-        {"strawberry", {Shape::Strawberry, 0xe53950, 0x43a047}}, {"ham", {Shape::Ham, 0xf48fb1, 0xfce4ec}},
-        {"sausage", {Shape::Sausage, 0xb5533c, 0xe08a6e}},  {"bacon", {Shape::Bacon, 0xd9625a, 0xffe3d6}},
-        {"pepperoni", {Shape::Pepperoni, 0xc62828, 0xef9a9a}}, {"shrimp", {Shape::Shrimp, 0xff8a65, 0xffccbc}},
-        {"squid", {Shape::Squid, 0xf8d7d0, 0xe1a49a}},      {"tuna", {Shape::Fish, 0xe9a0a0, 0x78909c}},
-        {"basil", {Shape::Herb, 0x2e7d32, 0x66bb6a}},       {"oregano", {Shape::Herb, 0x7c9a3a, 0xa5c163}},
-        {"parsley", {Shape::Herb, 0x43a047, 0x81c784}},     {"tomato_sauce", {Shape::Sauce, 0xd32f2f, 0xef5350}},
-        {"cream_sauce", {Shape::Sauce, 0xfff3d6, 0xffe7b0}}, {"bbq_sauce", {Shape::Sauce, 0x7b3f1f, 0xa0522d}},
-        {"pesto", {Shape::Sauce, 0x558b2f, 0x7cb342}},      {"cheese", {Shape::Cheese, 0xffd54f, 0xffb300}},
-        {"flour", {Shape::Powder, 0xfafafa, 0xd7ccc8}},     {"salt", {Shape::Powder, 0xffffff, 0x90caf9}},
-        {"sugar", {Shape::Powder, 0xffffff, 0xf8bbd0}},     {"yeast", {Shape::Powder, 0xf5deb3, 0xbcaaa4}},
-        {"egg", {Shape::Egg, 0xfff8e1, 0xffcc80}},          {"milk", {Shape::Milk, 0xffffff, 0x42a5f5}},
-        {"water", {Shape::Bottle, 0x81d4fa, 0x0288d1}},     {"olive_oil", {Shape::Bottle, 0xcddc39, 0x827717}},
+        {"tomato", {Shape::Round, 0xe53935, 0x43a047}},
+        {"green_pepper", {Shape::Pepper, 0x43a047, 0x2e7d32}},
+        {"mushroom", {Shape::Mushroom, 0xc8a27a, 0xf6ead8}},
+        {"onion", {Shape::Onion, 0xb388c9, 0xf3e5f5}},
+        {"olive", {Shape::Olive, 0x4a5a23, 0x2f3a14}},
+        {"corn", {Shape::Corn, 0xfdd835, 0x7cb342}},
+        {"pineapple", {Shape::Pineapple, 0xffc107, 0x558b2f}},
+        {"banana", {Shape::Banana, 0xffe066, 0x8d6e63}},
+        {"strawberry", {Shape::Strawberry, 0xe53950, 0x43a047}},
+        {"ham", {Shape::Ham, 0xf48fb1, 0xfce4ec}},
+        {"sausage", {Shape::Sausage, 0xb5533c, 0xe08a6e}},
+        {"bacon", {Shape::Bacon, 0xd9625a, 0xffe3d6}},
+        {"pepperoni", {Shape::Pepperoni, 0xc62828, 0xef9a9a}},
+        {"shrimp", {Shape::Shrimp, 0xff8a65, 0xffccbc}},
+        {"squid", {Shape::Squid, 0xf8d7d0, 0xe1a49a}},
+        {"tuna", {Shape::Fish, 0xe9a0a0, 0x78909c}},
+        {"basil", {Shape::Herb, 0x2e7d32, 0x66bb6a}},
+        {"oregano", {Shape::Herb, 0x7c9a3a, 0xa5c163}},
+        {"parsley", {Shape::Herb, 0x43a047, 0x81c784}},
+        {"tomato_sauce", {Shape::Sauce, 0xd32f2f, 0xef5350}},
+        {"cream_sauce", {Shape::Sauce, 0xfff3d6, 0xffe7b0}},
+        {"bbq_sauce", {Shape::Sauce, 0x7b3f1f, 0xa0522d}},
+        {"pesto", {Shape::Sauce, 0x558b2f, 0x7cb342}},
+        {"cheese", {Shape::Cheese, 0xffd54f, 0xffb300}},
+        {"flour", {Shape::Powder, 0xfafafa, 0xd7ccc8}},
+        {"salt", {Shape::Powder, 0xffffff, 0x90caf9}},
+        {"sugar", {Shape::Powder, 0xffffff, 0xf8bbd0}},
+        {"yeast", {Shape::Powder, 0xf5deb3, 0xbcaaa4}},
+        {"egg", {Shape::Egg, 0xfff8e1, 0xffcc80}},
+        {"milk", {Shape::Milk, 0xffffff, 0x42a5f5}},
+        {"water", {Shape::Bottle, 0x81d4fa, 0x0288d1}},
+        {"olive_oil", {Shape::Bottle, 0xcddc39, 0x827717}},
         {"black_pepper", {Shape::Powder, 0x424242, 0x8d6e63}},
     };
     auto it = styles.find(food);
@@ -120,8 +159,7 @@ void jar(cairo_t* cr, double x, double y, double w, double h, const Rgb& content
         cairo_save(cr);
         roundRect(cr, x + w * 0.18, y + h * 0.36, w * 0.64, h * 0.56, w * 0.12);
         cairo_clip(cr);
-        drawHerbs(cr, x + w * 0.1, y + h * 0.3, w * 0.8, h * 0.66, content, content.lighter(0.25), seed, 14,
-                  w * 0.16);
+        drawHerbs(cr, x + w * 0.1, y + h * 0.3, w * 0.8, h * 0.66, content, content.lighter(0.25), seed, 14, w * 0.16);
         cairo_restore(cr);
     } else {
         fillVertical(cr, content.lighter(0.15), content, y + h * 0.36, y + h * 0.92);
@@ -220,348 +258,350 @@ void drawShape(cairo_t* cr, const FoodStyle& st, const std::string& form, double
     const bool piece = form == "piece" || form == "part";
     const bool half = form == "half";
     switch (st.shape) {
-    case Shape::Round:
-        if (piece || half) {
-            roundSlice(cr, cx, cy, r, a, a.lighter(0.35), Rgb::hex(0xfff59d), 6, t);
-        } else {
-            circle(cr, cx, cy + r * 0.06, r * 0.94);
-            outlineFill(cr, a, t);
-            gloss(cr, cx - r, cy - r * 0.9, r * 2, r * 2, 0.45);
-            star(cr, cx, cy - r * 0.78, r * 0.34, r * 0.12, 5);
-            outlineFill(cr, b, t * 0.8);
-        }
-        break;
-    case Shape::Pepper:
-        if (piece || half) {
-            ringSlice(cr, cx, cy, r, 0.72, a, t);
-        } else {
-            for (int i = -1; i <= 1; ++i) {
-                ellipse(cr, cx + i * r * 0.42, cy + r * 0.12, r * 0.48, r * 0.78);
-                outlineFill(cr, i == 0 ? a.lighter(0.1) : a, t);
+        case Shape::Round:
+            if (piece || half) {
+                roundSlice(cr, cx, cy, r, a, a.lighter(0.35), Rgb::hex(0xfff59d), 6, t);
+            } else {
+                circle(cr, cx, cy + r * 0.06, r * 0.94);
+                outlineFill(cr, a, t);
+                gloss(cr, cx - r, cy - r * 0.9, r * 2, r * 2, 0.45);
+                star(cr, cx, cy - r * 0.78, r * 0.34, r * 0.12, 5);
+                outlineFill(cr, b, t * 0.8);
             }
-            roundRect(cr, cx - r * 0.1, cy - r * 0.95, r * 0.2, r * 0.35, r * 0.08);
-            outlineFill(cr, b.darker(0.1), t);
-            gloss(cr, cx - r * 0.6, cy - r * 0.6, r * 0.9, r * 1.4, 0.4);
-        }
-        break;
-    case Shape::Mushroom: {
-        const double top = piece ? cy - r * 0.7 : cy - r * 0.85;
-        roundRect(cr, cx - r * 0.3, cy - r * 0.1, r * 0.6, r * 1.0, r * 0.2);
-        outlineFill(cr, b, t);
-        cairo_move_to(cr, cx - r, cy + r * 0.05);
-        cairo_curve_to(cr, cx - r, top - r * 0.3, cx + r, top - r * 0.3, cx + r, cy + r * 0.05);
-        cairo_close_path(cr);
-        outlineFill(cr, piece ? b.darker(0.05) : a, t);
-        if (!piece)
-            for (int i = 0; i < 3; ++i) {
-                circle(cr, cx + (i - 1) * r * 0.45, cy - r * 0.42 + (i % 2) * r * 0.15, r * 0.11);
-                fill(cr, kWhite, 0.7);
+            break;
+        case Shape::Pepper:
+            if (piece || half) {
+                ringSlice(cr, cx, cy, r, 0.72, a, t);
+            } else {
+                for (int i = -1; i <= 1; ++i) {
+                    ellipse(cr, cx + i * r * 0.42, cy + r * 0.12, r * 0.48, r * 0.78);
+                    outlineFill(cr, i == 0 ? a.lighter(0.1) : a, t);
+                }
+                roundRect(cr, cx - r * 0.1, cy - r * 0.95, r * 0.2, r * 0.35, r * 0.08);
+                outlineFill(cr, b.darker(0.1), t);
+                gloss(cr, cx - r * 0.6, cy - r * 0.6, r * 0.9, r * 1.4, 0.4);
             }
-        break;
-    }
-    case Shape::Onion:
-        if (piece) {
-            ringSlice(cr, cx, cy, r, 0.78, a, t);
-        } else if (half) {
-            circle(cr, cx, cy, r);
+            break;
+        case Shape::Mushroom: {
+            const double top = piece ? cy - r * 0.7 : cy - r * 0.85;
+            roundRect(cr, cx - r * 0.3, cy - r * 0.1, r * 0.6, r * 1.0, r * 0.2);
             outlineFill(cr, b, t);
-            for (double k = 0.8; k > 0.15; k -= 0.2) {
-                circle(cr, cx, cy, r * k);
-                stroke(cr, a, t * 0.9);
-            }
-        } else {
-            cairo_move_to(cr, cx, cy - r);
-            cairo_curve_to(cr, cx + r * 1.3, cy - r * 0.2, cx + r, cy + r, cx, cy + r);
-            cairo_curve_to(cr, cx - r, cy + r, cx - r * 1.3, cy - r * 0.2, cx, cy - r);
+            cairo_move_to(cr, cx - r, cy + r * 0.05);
+            cairo_curve_to(cr, cx - r, top - r * 0.3, cx + r, top - r * 0.3, cx + r, cy + r * 0.05);
             cairo_close_path(cr);
-            outlineFill(cr, a, t);
-            line(cr, cx, cy - r * 0.8, cx, cy + r * 0.8, a.darker(0.2), t * 0.7, 0.5);
-            gloss(cr, cx - r * 0.7, cy - r * 0.6, r, r * 1.4, 0.35);
+            outlineFill(cr, piece ? b.darker(0.05) : a, t);
+            if (!piece)
+                for (int i = 0; i < 3; ++i) {
+                    circle(cr, cx + (i - 1) * r * 0.45, cy - r * 0.42 + (i % 2) * r * 0.15, r * 0.11);
+                    fill(cr, kWhite, 0.7);
+                }
+            break;
         }
-        break;
-    case Shape::Olive:
-        if (piece) {
-            ringSlice(cr, cx, cy, r * 0.8, 0.45, a, t);
-        } else {
-            ellipse(cr, cx, cy, r * 0.7, r * 0.92);
-            outlineFill(cr, a, t);
-            ellipse(cr, cx - r * 0.22, cy - r * 0.35, r * 0.14, r * 0.22);
-            fill(cr, kWhite, 0.35);
-        }
-        break;
-    case Shape::Corn:
-        if (piece) {
-            for (int i = 0; i < 3; ++i) {
-                roundRect(cr, cx - r * 0.55 + i * r * 0.38, cy - r * 0.25 + (i % 2) * r * 0.2, r * 0.36, r * 0.42,
-                          r * 0.14);
-                outlineFill(cr, a, t * 0.8);
+        case Shape::Onion:
+            if (piece) {
+                ringSlice(cr, cx, cy, r, 0.78, a, t);
+            } else if (half) {
+                circle(cr, cx, cy, r);
+                outlineFill(cr, b, t);
+                for (double k = 0.8; k > 0.15; k -= 0.2) {
+                    circle(cr, cx, cy, r * k);
+                    stroke(cr, a, t * 0.9);
+                }
+            } else {
+                cairo_move_to(cr, cx, cy - r);
+                cairo_curve_to(cr, cx + r * 1.3, cy - r * 0.2, cx + r, cy + r, cx, cy + r);
+                cairo_curve_to(cr, cx - r, cy + r, cx - r * 1.3, cy - r * 0.2, cx, cy - r);
+                cairo_close_path(cr);
+                outlineFill(cr, a, t);
+                line(cr, cx, cy - r * 0.8, cx, cy + r * 0.8, a.darker(0.2), t * 0.7, 0.5);
+                gloss(cr, cx - r * 0.7, cy - r * 0.6, r, r * 1.4, 0.35);
             }
-        } else {
-            const double len = half ? 0.6 : 1.0;
-            ellipse(cr, cx, cy, r * 0.5, r * len);
-            outlineFill(cr, a, t);
-            cairo_save(cr);
-            ellipse(cr, cx, cy, r * 0.5, r * len);
-            cairo_clip(cr);
-            for (double yy = cy - r; yy < cy + r; yy += r * 0.22) line(cr, cx - r, yy, cx + r, yy, a.darker(0.25), t * 0.6, 0.6);
-            for (double xx = cx - r * 0.5; xx < cx + r * 0.5; xx += r * 0.25)
-                line(cr, xx, cy - r, xx, cy + r, a.darker(0.25), t * 0.6, 0.6);
-            cairo_restore(cr);
-            if (!half) {
-                leaf(cr, cx - r * 0.1, cy + r, r * 1.1, r * 0.4, -0.35, b, t);
-                leaf(cr, cx + r * 0.1, cy + r, r * 1.1, r * 0.4, 0.35, b, t);
+            break;
+        case Shape::Olive:
+            if (piece) {
+                ringSlice(cr, cx, cy, r * 0.8, 0.45, a, t);
+            } else {
+                ellipse(cr, cx, cy, r * 0.7, r * 0.92);
+                outlineFill(cr, a, t);
+                ellipse(cr, cx - r * 0.22, cy - r * 0.35, r * 0.14, r * 0.22);
+                fill(cr, kWhite, 0.35);
             }
-        }
-        break;
-    case Shape::Pineapple:
-        if (form == "part" || piece) {
-            cairo_move_to(cr, cx - r * 0.8, cy - r * 0.4);
-            cairo_line_to(cr, cx + r * 0.8, cy - r * 0.4);
-            cairo_line_to(cr, cx, cy + r * 0.8);
-            cairo_close_path(cr);
-            outlineFill(cr, a.lighter(0.35), t);
-            cairo_move_to(cr, cx - r * 0.8, cy - r * 0.4);
-            cairo_line_to(cr, cx + r * 0.8, cy - r * 0.4);
-            cairo_line_to(cr, cx + r * 0.7, cy - r * 0.6);
-            cairo_line_to(cr, cx - r * 0.7, cy - r * 0.6);
-            cairo_close_path(cr);
-            outlineFill(cr, a.darker(0.05), t);
-        } else {
-            const bool peeled = form == "base";
-            ellipse(cr, cx, cy + r * 0.25, r * 0.62, r * 0.72);
-            outlineFill(cr, peeled ? a.lighter(0.35) : a, t);
-            cairo_save(cr);
-            ellipse(cr, cx, cy + r * 0.25, r * 0.62, r * 0.72);
-            cairo_clip(cr);
-            for (double k = -2; k <= 2; k += 0.5) {
-                line(cr, cx + k * r * 0.5 - r, cy - r, cx + k * r * 0.5 + r, cy + r * 1.5, a.darker(0.3), t * 0.6, 0.5);
-                line(cr, cx + k * r * 0.5 + r, cy - r, cx + k * r * 0.5 - r, cy + r * 1.5, a.darker(0.3), t * 0.6, 0.5);
+            break;
+        case Shape::Corn:
+            if (piece) {
+                for (int i = 0; i < 3; ++i) {
+                    roundRect(cr, cx - r * 0.55 + i * r * 0.38, cy - r * 0.25 + (i % 2) * r * 0.2, r * 0.36, r * 0.42,
+                              r * 0.14);
+                    outlineFill(cr, a, t * 0.8);
+                }
+            } else {
+                const double len = half ? 0.6 : 1.0;
+                ellipse(cr, cx, cy, r * 0.5, r * len);
+                outlineFill(cr, a, t);
+                cairo_save(cr);
+                ellipse(cr, cx, cy, r * 0.5, r * len);
+                cairo_clip(cr);
+                for (double yy = cy - r; yy < cy + r; yy += r * 0.22)
+                    line(cr, cx - r, yy, cx + r, yy, a.darker(0.25), t * 0.6, 0.6);
+                for (double xx = cx - r * 0.5; xx < cx + r * 0.5; xx += r * 0.25)
+                    line(cr, xx, cy - r, xx, cy + r, a.darker(0.25), t * 0.6, 0.6);
+                cairo_restore(cr);
+                if (!half) {
+                    leaf(cr, cx - r * 0.1, cy + r, r * 1.1, r * 0.4, -0.35, b, t);
+                    leaf(cr, cx + r * 0.1, cy + r, r * 1.1, r * 0.4, 0.35, b, t);
+                }
             }
-            cairo_restore(cr);
-            if (!peeled)
-                for (int i = -2; i <= 2; ++i) leaf(cr, cx, cy - r * 0.4, r * (0.7 - std::abs(i) * 0.08), r * 0.22, i * 0.35, b, t);
-        }
-        break;
-    case Shape::Banana:
-        if (piece) {
-            circle(cr, cx, cy, r * 0.85);
-            outlineFill(cr, Rgb::hex(0xfff8e1), t);
-            for (int i = 0; i < 5; ++i) {
-                const double an = i * 2 * M_PI / 5;
-                circle(cr, cx + std::cos(an) * r * 0.3, cy + std::sin(an) * r * 0.3, r * 0.06);
-                fill(cr, Rgb::hex(0x8d6e63), 0.6);
+            break;
+        case Shape::Pineapple:
+            if (form == "part" || piece) {
+                cairo_move_to(cr, cx - r * 0.8, cy - r * 0.4);
+                cairo_line_to(cr, cx + r * 0.8, cy - r * 0.4);
+                cairo_line_to(cr, cx, cy + r * 0.8);
+                cairo_close_path(cr);
+                outlineFill(cr, a.lighter(0.35), t);
+                cairo_move_to(cr, cx - r * 0.8, cy - r * 0.4);
+                cairo_line_to(cr, cx + r * 0.8, cy - r * 0.4);
+                cairo_line_to(cr, cx + r * 0.7, cy - r * 0.6);
+                cairo_line_to(cr, cx - r * 0.7, cy - r * 0.6);
+                cairo_close_path(cr);
+                outlineFill(cr, a.darker(0.05), t);
+            } else {
+                const bool peeled = form == "base";
+                ellipse(cr, cx, cy + r * 0.25, r * 0.62, r * 0.72);
+                outlineFill(cr, peeled ? a.lighter(0.35) : a, t);
+                cairo_save(cr);
+                ellipse(cr, cx, cy + r * 0.25, r * 0.62, r * 0.72);
+                cairo_clip(cr);
+                for (double k = -2; k <= 2; k += 0.5) {
+                    line(cr, cx + k * r * 0.5 - r, cy - r, cx + k * r * 0.5 + r, cy + r * 1.5, a.darker(0.3), t * 0.6,
+                         0.5);
+                    line(cr, cx + k * r * 0.5 + r, cy - r, cx + k * r * 0.5 - r, cy + r * 1.5, a.darker(0.3), t * 0.6,
+                         0.5);
+                }
+                cairo_restore(cr);
+                if (!peeled)
+                    for (int i = -2; i <= 2; ++i)
+                        leaf(cr, cx, cy - r * 0.4, r * (0.7 - std::abs(i) * 0.08), r * 0.22, i * 0.35, b, t);
             }
-        } else {
-            cairo_move_to(cr, cx - r, cy - r * 0.5);
-            cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.9, cx + r * 0.7, cy + r * 0.8, cx + r, cy - r * 0.3);
-            cairo_curve_to(cr, cx + r * 0.6, cy + r * 0.3, cx - r * 0.4, cy + r * 0.4, cx - r, cy - r * 0.5);
-            cairo_close_path(cr);
-            outlineFill(cr, a, t);
-            circle(cr, cx + r, cy - r * 0.32, r * 0.08);
-            fill(cr, b);
-        }
-        break;
-    case Shape::Strawberry: {
-        cairo_move_to(cr, cx, cy + r);
-        cairo_curve_to(cr, cx - r * 1.2, cy + r * 0.1, cx - r * 0.9, cy - r * 0.8, cx, cy - r * 0.55);
-        cairo_curve_to(cr, cx + r * 0.9, cy - r * 0.8, cx + r * 1.2, cy + r * 0.1, cx, cy + r);
-        cairo_close_path(cr);
-        outlineFill(cr, piece || half ? a.lighter(0.3) : a, t);
-        if (piece || half) {
-            cairo_move_to(cr, cx, cy + r * 0.7);
-            cairo_curve_to(cr, cx - r * 0.6, cy, cx - r * 0.4, cy - r * 0.4, cx, cy - r * 0.3);
-            cairo_curve_to(cr, cx + r * 0.4, cy - r * 0.4, cx + r * 0.6, cy, cx, cy + r * 0.7);
-            fill(cr, kWhite, 0.5);
-        } else {
-            Rand rnd(seed);
-            for (int i = 0; i < 9; ++i) {
-                ellipse(cr, cx + rnd.range(-0.5, 0.5) * r, cy + rnd.range(-0.3, 0.6) * r, r * 0.04, r * 0.07);
-                fill(cr, Rgb::hex(0xfff176));
-            }
-            star(cr, cx, cy - r * 0.62, r * 0.45, r * 0.15, 6);
-            outlineFill(cr, b, t * 0.8);
-        }
-        break;
-    }
-    case Shape::Ham:
-        if (piece) {
-            circle(cr, cx, cy, r);
-            outlineFill(cr, a, t);
-            circle(cr, cx, cy, r * 0.78);
-            stroke(cr, b, t * 1.2, 0.8);
-        } else {
-            roundRect(cr, cx - r, cy - r * 0.7, r * 2, r * 1.4, r * 0.5);
-            outlineFill(cr, a, t);
-            roundRect(cr, cx - r * 0.8, cy - r * 0.5, r * 1.6, r * 1.0, r * 0.4);
-            stroke(cr, b, t * 1.4, 0.8);
-            ellipse(cr, cx - r * 0.3, cy - r * 0.1, r * 0.25, r * 0.12);
-            fill(cr, b, 0.6);
-        }
-        break;
-    case Shape::Sausage:
-    case Shape::Pepperoni:
-        if (piece) {
-            circle(cr, cx, cy, r);
-            outlineFill(cr, a, t);
-            Rand rnd(seed);
-            for (int i = 0; i < 7; ++i) {
-                circle(cr, cx + rnd.range(-0.55, 0.55) * r, cy + rnd.range(-0.55, 0.55) * r, r * 0.09);
-                fill(cr, b, 0.9);
-            }
-        } else {
-            const double len = half ? 0.55 : 1.0;
-            roundRect(cr, cx - r * len, cy - r * 0.36, r * 2 * len, r * 0.72, r * 0.36);
-            outlineFill(cr, a, t);
-            if (half) {
-                ellipse(cr, cx + r * len - r * 0.12, cy, r * 0.14, r * 0.34);
+            break;
+        case Shape::Banana:
+            if (piece) {
+                circle(cr, cx, cy, r * 0.85);
+                outlineFill(cr, Rgb::hex(0xfff8e1), t);
+                for (int i = 0; i < 5; ++i) {
+                    const double an = i * 2 * M_PI / 5;
+                    circle(cr, cx + std::cos(an) * r * 0.3, cy + std::sin(an) * r * 0.3, r * 0.06);
+                    fill(cr, Rgb::hex(0x8d6e63), 0.6);
+                }
+            } else {
+                cairo_move_to(cr, cx - r, cy - r * 0.5);
+                cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.9, cx + r * 0.7, cy + r * 0.8, cx + r, cy - r * 0.3);
+                cairo_curve_to(cr, cx + r * 0.6, cy + r * 0.3, cx - r * 0.4, cy + r * 0.4, cx - r, cy - r * 0.5);
+                cairo_close_path(cr);
+                outlineFill(cr, a, t);
+                circle(cr, cx + r, cy - r * 0.32, r * 0.08);
                 fill(cr, b);
             }
-            roundRect(cr, cx - r * len * 0.7, cy - r * 0.24, r * len * 1.2, r * 0.12, r * 0.06);
-            fill(cr, kWhite, 0.35);
+            break;
+        case Shape::Strawberry: {
+            cairo_move_to(cr, cx, cy + r);
+            cairo_curve_to(cr, cx - r * 1.2, cy + r * 0.1, cx - r * 0.9, cy - r * 0.8, cx, cy - r * 0.55);
+            cairo_curve_to(cr, cx + r * 0.9, cy - r * 0.8, cx + r * 1.2, cy + r * 0.1, cx, cy + r);
+            cairo_close_path(cr);
+            outlineFill(cr, piece || half ? a.lighter(0.3) : a, t);
+            if (piece || half) {
+                cairo_move_to(cr, cx, cy + r * 0.7);
+                cairo_curve_to(cr, cx - r * 0.6, cy, cx - r * 0.4, cy - r * 0.4, cx, cy - r * 0.3);
+                cairo_curve_to(cr, cx + r * 0.4, cy - r * 0.4, cx + r * 0.6, cy, cx, cy + r * 0.7);
+                fill(cr, kWhite, 0.5);
+            } else {
+                Rand rnd(seed);
+                for (int i = 0; i < 9; ++i) {
+                    ellipse(cr, cx + rnd.range(-0.5, 0.5) * r, cy + rnd.range(-0.3, 0.6) * r, r * 0.04, r * 0.07);
+                    fill(cr, Rgb::hex(0xfff176));
+                }
+                star(cr, cx, cy - r * 0.62, r * 0.45, r * 0.15, 6);
+                outlineFill(cr, b, t * 0.8);
+            }
+            break;
         }
-        break;
-    case Shape::Bacon: {
-        const double len = piece ? 0.45 : (half ? 0.6 : 1.0);
-        const double top = cy - r * 0.35, hh = r * 0.7;
-        auto wave = [&](double dy) {
-            cairo_move_to(cr, cx - r * len, top + dy);
-            for (int i = 1; i <= 8; ++i) {
+        case Shape::Ham:
+            if (piece) {
+                circle(cr, cx, cy, r);
+                outlineFill(cr, a, t);
+                circle(cr, cx, cy, r * 0.78);
+                stroke(cr, b, t * 1.2, 0.8);
+            } else {
+                roundRect(cr, cx - r, cy - r * 0.7, r * 2, r * 1.4, r * 0.5);
+                outlineFill(cr, a, t);
+                roundRect(cr, cx - r * 0.8, cy - r * 0.5, r * 1.6, r * 1.0, r * 0.4);
+                stroke(cr, b, t * 1.4, 0.8);
+                ellipse(cr, cx - r * 0.3, cy - r * 0.1, r * 0.25, r * 0.12);
+                fill(cr, b, 0.6);
+            }
+            break;
+        case Shape::Sausage:
+        case Shape::Pepperoni:
+            if (piece) {
+                circle(cr, cx, cy, r);
+                outlineFill(cr, a, t);
+                Rand rnd(seed);
+                for (int i = 0; i < 7; ++i) {
+                    circle(cr, cx + rnd.range(-0.55, 0.55) * r, cy + rnd.range(-0.55, 0.55) * r, r * 0.09);
+                    fill(cr, b, 0.9);
+                }
+            } else {
+                const double len = half ? 0.55 : 1.0;
+                roundRect(cr, cx - r * len, cy - r * 0.36, r * 2 * len, r * 0.72, r * 0.36);
+                outlineFill(cr, a, t);
+                if (half) {
+                    ellipse(cr, cx + r * len - r * 0.12, cy, r * 0.14, r * 0.34);
+                    fill(cr, b);
+                }
+                roundRect(cr, cx - r * len * 0.7, cy - r * 0.24, r * len * 1.2, r * 0.12, r * 0.06);
+                fill(cr, kWhite, 0.35);
+            }
+            break;
+        case Shape::Bacon: {
+            const double len = piece ? 0.45 : (half ? 0.6 : 1.0);
+            const double top = cy - r * 0.35, hh = r * 0.7;
+            auto wave = [&](double dy) {
+                cairo_move_to(cr, cx - r * len, top + dy);
+                for (int i = 1; i <= 8; ++i) {
+                    const double xx = cx - r * len + i * r * len * 0.25;
+                    cairo_line_to(cr, xx, top + dy + ((i % 2) ? -r * 0.08 : r * 0.08));
+                }
+            };
+            wave(0);
+            for (int i = 8; i >= 0; --i) {
                 const double xx = cx - r * len + i * r * len * 0.25;
-                cairo_line_to(cr, xx, top + dy + ((i % 2) ? -r * 0.08 : r * 0.08));
+                cairo_line_to(cr, xx, top + hh + ((i % 2) ? -r * 0.08 : r * 0.08));
             }
-        };
-        wave(0);
-        for (int i = 8; i >= 0; --i) {
-            const double xx = cx - r * len + i * r * len * 0.25;
-            cairo_line_to(cr, xx, top + hh + ((i % 2) ? -r * 0.08 : r * 0.08));
-        }
-        cairo_close_path(cr);
-        outlineFill(cr, a, t);
-        cairo_new_path(cr);
-        wave(hh * 0.5);
-        stroke(cr, b, hh * 0.18);
-        break;
-    }
-    case Shape::Shrimp: {
-        const double s = piece ? 0.8 : 1.0;
-        cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, r * 0.62 * s, M_PI * 0.7, M_PI * 2.2);
-        cairo_set_line_width(cr, r * 0.5 * s);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColor(cr, a.darker(0.35));
-        cairo_set_line_width(cr, r * 0.5 * s + 2 * t);
-        cairo_stroke_preserve(cr);
-        setColor(cr, a);
-        cairo_set_line_width(cr, r * 0.5 * s);
-        cairo_stroke(cr);
-        for (int i = 0; i < 4; ++i) {
-            const double an = M_PI * (0.95 + i * 0.3);
-            line(cr, cx + std::cos(an) * r * 0.4 * s, cy + std::sin(an) * r * 0.4 * s, cx + std::cos(an) * r * 0.85 * s,
-                 cy + std::sin(an) * r * 0.85 * s, b, t, 0.9);
-        }
-        star(cr, cx + std::cos(M_PI * 0.7) * r * 0.62 * s, cy + std::sin(M_PI * 0.7) * r * 0.62 * s, r * 0.3 * s,
-             r * 0.12 * s, 3);
-        outlineFill(cr, a.darker(0.05), t * 0.8);
-        break;
-    }
-    case Shape::Squid:
-        if (piece) {
-            ringSlice(cr, cx, cy, r * 0.85, 0.6, a, t);
-        } else {
-            for (int i = -2; i <= 2; ++i) {
-                roundRect(cr, cx + i * r * 0.18 - r * 0.07, cy, r * 0.14, r * (0.8 + (i % 2) * 0.15), r * 0.07);
-                outlineFill(cr, a, t * 0.8);
-            }
-            cairo_move_to(cr, cx, cy - r);
-            cairo_curve_to(cr, cx + r * 0.7, cy - r * 0.4, cx + r * 0.6, cy + r * 0.2, cx + r * 0.5, cy + r * 0.1);
-            cairo_line_to(cr, cx - r * 0.5, cy + r * 0.1);
-            cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.2, cx - r * 0.7, cy - r * 0.4, cx, cy - r);
             cairo_close_path(cr);
             outlineFill(cr, a, t);
-            circle(cr, cx - r * 0.2, cy - r * 0.05, r * 0.08);
-            circle(cr, cx + r * 0.2, cy - r * 0.05, r * 0.08);
-            fill(cr, Rgb::hex(0x3e2723));
+            cairo_new_path(cr);
+            wave(hh * 0.5);
+            stroke(cr, b, hh * 0.18);
+            break;
         }
-        break;
-    case Shape::Fish:
-        if (piece) {
-            Rand rnd(seed);
-            for (int i = 0; i < 3; ++i) {
-                ellipse(cr, cx + rnd.range(-0.4, 0.4) * r, cy + rnd.range(-0.3, 0.3) * r, r * 0.45, r * 0.3);
-                outlineFill(cr, i % 2 ? a : a.lighter(0.2), t);
+        case Shape::Shrimp: {
+            const double s = piece ? 0.8 : 1.0;
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, r * 0.62 * s, M_PI * 0.7, M_PI * 2.2);
+            cairo_set_line_width(cr, r * 0.5 * s);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            setColor(cr, a.darker(0.35));
+            cairo_set_line_width(cr, r * 0.5 * s + 2 * t);
+            cairo_stroke_preserve(cr);
+            setColor(cr, a);
+            cairo_set_line_width(cr, r * 0.5 * s);
+            cairo_stroke(cr);
+            for (int i = 0; i < 4; ++i) {
+                const double an = M_PI * (0.95 + i * 0.3);
+                line(cr, cx + std::cos(an) * r * 0.4 * s, cy + std::sin(an) * r * 0.4 * s,
+                     cx + std::cos(an) * r * 0.85 * s, cy + std::sin(an) * r * 0.85 * s, b, t, 0.9);
             }
-        } else {
-            const double len = half ? 0.7 : 1.0;
-            cairo_move_to(cr, cx + r * 0.55 * len, cy);
-            cairo_line_to(cr, cx + r * len, cy - r * 0.45);
-            cairo_line_to(cr, cx + r * len, cy + r * 0.45);
+            star(cr, cx + std::cos(M_PI * 0.7) * r * 0.62 * s, cy + std::sin(M_PI * 0.7) * r * 0.62 * s, r * 0.3 * s,
+                 r * 0.12 * s, 3);
+            outlineFill(cr, a.darker(0.05), t * 0.8);
+            break;
+        }
+        case Shape::Squid:
+            if (piece) {
+                ringSlice(cr, cx, cy, r * 0.85, 0.6, a, t);
+            } else {
+                for (int i = -2; i <= 2; ++i) {
+                    roundRect(cr, cx + i * r * 0.18 - r * 0.07, cy, r * 0.14, r * (0.8 + (i % 2) * 0.15), r * 0.07);
+                    outlineFill(cr, a, t * 0.8);
+                }
+                cairo_move_to(cr, cx, cy - r);
+                cairo_curve_to(cr, cx + r * 0.7, cy - r * 0.4, cx + r * 0.6, cy + r * 0.2, cx + r * 0.5, cy + r * 0.1);
+                cairo_line_to(cr, cx - r * 0.5, cy + r * 0.1);
+                cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.2, cx - r * 0.7, cy - r * 0.4, cx, cy - r);
+                cairo_close_path(cr);
+                outlineFill(cr, a, t);
+                circle(cr, cx - r * 0.2, cy - r * 0.05, r * 0.08);
+                circle(cr, cx + r * 0.2, cy - r * 0.05, r * 0.08);
+                fill(cr, Rgb::hex(0x3e2723));
+            }
+            break;
+        case Shape::Fish:
+            if (piece) {
+                Rand rnd(seed);
+                for (int i = 0; i < 3; ++i) {
+                    ellipse(cr, cx + rnd.range(-0.4, 0.4) * r, cy + rnd.range(-0.3, 0.3) * r, r * 0.45, r * 0.3);
+                    outlineFill(cr, i % 2 ? a : a.lighter(0.2), t);
+                }
+            } else {
+                const double len = half ? 0.7 : 1.0;
+                cairo_move_to(cr, cx + r * 0.55 * len, cy);
+                cairo_line_to(cr, cx + r * len, cy - r * 0.45);
+                cairo_line_to(cr, cx + r * len, cy + r * 0.45);
+                cairo_close_path(cr);
+                outlineFill(cr, b, t);
+                ellipse(cr, cx - r * 0.15, cy, r * 0.75 * len, r * 0.45);
+                outlineFill(cr, b.lighter(0.2), t);
+                ellipse(cr, cx - r * 0.15, cy + r * 0.12, r * 0.6 * len, r * 0.2);
+                fill(cr, a, 0.9);
+                circle(cr, cx - r * 0.6 * len, cy - r * 0.1, r * 0.08);
+                fill(cr, Rgb::hex(0x263238));
+            }
+            break;
+        case Shape::Herb:
+            drawHerbs(cr, x, y, w, h, a, b, seed, piece ? 3 : 7, std::min(w, h) * (piece ? 0.4 : 0.35));
+            break;
+        case Shape::Sauce: bowl(cr, x, y + h * 0.1, w, h * 0.8, a, false, seed); break;
+        case Shape::Cheese:
+            cairo_move_to(cr, cx - r, cy + r * 0.5);
+            cairo_line_to(cr, cx + r, cy + r * 0.5);
+            cairo_line_to(cr, cx + r, cy - r * 0.1);
+            cairo_line_to(cr, cx - r * 0.8, cy - r * 0.6);
             cairo_close_path(cr);
-            outlineFill(cr, b, t);
-            ellipse(cr, cx - r * 0.15, cy, r * 0.75 * len, r * 0.45);
-            outlineFill(cr, b.lighter(0.2), t);
-            ellipse(cr, cx - r * 0.15, cy + r * 0.12, r * 0.6 * len, r * 0.2);
-            fill(cr, a, 0.9);
-            circle(cr, cx - r * 0.6 * len, cy - r * 0.1, r * 0.08);
-            fill(cr, Rgb::hex(0x263238));
-        }
-        break;
-    case Shape::Herb:
-        drawHerbs(cr, x, y, w, h, a, b, seed, piece ? 3 : 7, std::min(w, h) * (piece ? 0.4 : 0.35));
-        break;
-    case Shape::Sauce:
-        bowl(cr, x, y + h * 0.1, w, h * 0.8, a, false, seed);
-        break;
-    case Shape::Cheese:
-        cairo_move_to(cr, cx - r, cy + r * 0.5);
-        cairo_line_to(cr, cx + r, cy + r * 0.5);
-        cairo_line_to(cr, cx + r, cy - r * 0.1);
-        cairo_line_to(cr, cx - r * 0.8, cy - r * 0.6);
-        cairo_close_path(cr);
-        outlineFill(cr, a, t);
-        for (int i = 0; i < 3; ++i) {
-            circle(cr, cx - r * 0.3 + i * r * 0.45, cy + r * 0.1 + (i % 2) * r * 0.15, r * 0.12);
-            fill(cr, b, 0.8);
-        }
-        break;
-    case Shape::Powder:
-        cairo_move_to(cr, cx - r * 0.6, cy - r * 0.8);
-        cairo_line_to(cr, cx + r * 0.6, cy - r * 0.8);
-        cairo_curve_to(cr, cx + r * 0.95, cy, cx + r * 0.9, cy + r * 0.9, cx + r * 0.6, cy + r * 0.95);
-        cairo_line_to(cr, cx - r * 0.6, cy + r * 0.95);
-        cairo_curve_to(cr, cx - r * 0.9, cy + r * 0.9, cx - r * 0.95, cy, cx - r * 0.6, cy - r * 0.8);
-        cairo_close_path(cr);
-        outlineFill(cr, Rgb::hex(0xf1dfc4), t);
-        roundRect(cr, cx - r * 0.5, cy - r * 0.1, r, r * 0.6, r * 0.1);
-        fill(cr, b);
-        ellipse(cr, cx, cy - r * 0.8, r * 0.6, r * 0.12);
-        fill(cr, a);
-        break;
-    case Shape::Egg:
-        ellipse(cr, cx, cy + r * 0.08, r * 0.72, r * 0.92);
-        outlineFill(cr, a, t);
-        gloss(cr, cx - r * 0.7, cy - r * 0.8, r * 1.2, r * 1.6, 0.5);
-        break;
-    case Shape::Milk:
-        cairo_move_to(cr, cx - r * 0.55, cy - r * 0.4);
-        cairo_line_to(cr, cx - r * 0.3, cy - r * 0.9);
-        cairo_line_to(cr, cx + r * 0.3, cy - r * 0.9);
-        cairo_line_to(cr, cx + r * 0.55, cy - r * 0.4);
-        cairo_line_to(cr, cx + r * 0.55, cy + r);
-        cairo_line_to(cr, cx - r * 0.55, cy + r);
-        cairo_close_path(cr);
-        outlineFill(cr, a, t);
-        roundRect(cr, cx - r * 0.55, cy - r * 0.05, r * 1.1, r * 0.5, r * 0.05);
-        fill(cr, b);
-        break;
-    case Shape::Bottle:
-        roundRect(cr, cx - r * 0.45, cy - r * 0.4, r * 0.9, r * 1.4, r * 0.25);
-        outlineFill(cr, a, t);
-        roundRect(cr, cx - r * 0.18, cy - r, r * 0.36, r * 0.65, r * 0.1);
-        outlineFill(cr, a, t);
-        roundRect(cr, cx - r * 0.22, cy - r * 1.02, r * 0.44, r * 0.18, r * 0.05);
-        fill(cr, b);
-        gloss(cr, cx - r * 0.45, cy - r * 0.4, r * 0.6, r * 1.4, 0.45);
-        break;
+            outlineFill(cr, a, t);
+            for (int i = 0; i < 3; ++i) {
+                circle(cr, cx - r * 0.3 + i * r * 0.45, cy + r * 0.1 + (i % 2) * r * 0.15, r * 0.12);
+                fill(cr, b, 0.8);
+            }
+            break;
+        case Shape::Powder:
+            cairo_move_to(cr, cx - r * 0.6, cy - r * 0.8);
+            cairo_line_to(cr, cx + r * 0.6, cy - r * 0.8);
+            cairo_curve_to(cr, cx + r * 0.95, cy, cx + r * 0.9, cy + r * 0.9, cx + r * 0.6, cy + r * 0.95);
+            cairo_line_to(cr, cx - r * 0.6, cy + r * 0.95);
+            cairo_curve_to(cr, cx - r * 0.9, cy + r * 0.9, cx - r * 0.95, cy, cx - r * 0.6, cy - r * 0.8);
+            cairo_close_path(cr);
+            outlineFill(cr, Rgb::hex(0xf1dfc4), t);
+            roundRect(cr, cx - r * 0.5, cy - r * 0.1, r, r * 0.6, r * 0.1);
+            fill(cr, b);
+            ellipse(cr, cx, cy - r * 0.8, r * 0.6, r * 0.12);
+            fill(cr, a);
+            break;
+        case Shape::Egg:
+            ellipse(cr, cx, cy + r * 0.08, r * 0.72, r * 0.92);
+            outlineFill(cr, a, t);
+            gloss(cr, cx - r * 0.7, cy - r * 0.8, r * 1.2, r * 1.6, 0.5);
+            break;
+        case Shape::Milk:
+            cairo_move_to(cr, cx - r * 0.55, cy - r * 0.4);
+            cairo_line_to(cr, cx - r * 0.3, cy - r * 0.9);
+            cairo_line_to(cr, cx + r * 0.3, cy - r * 0.9);
+            cairo_line_to(cr, cx + r * 0.55, cy - r * 0.4);
+            cairo_line_to(cr, cx + r * 0.55, cy + r);
+            cairo_line_to(cr, cx - r * 0.55, cy + r);
+            cairo_close_path(cr);
+            outlineFill(cr, a, t);
+            roundRect(cr, cx - r * 0.55, cy - r * 0.05, r * 1.1, r * 0.5, r * 0.05);
+            fill(cr, b);
+            break;
+        case Shape::Bottle:
+            roundRect(cr, cx - r * 0.45, cy - r * 0.4, r * 0.9, r * 1.4, r * 0.25);
+            outlineFill(cr, a, t);
+            roundRect(cr, cx - r * 0.18, cy - r, r * 0.36, r * 0.65, r * 0.1);
+            outlineFill(cr, a, t);
+            roundRect(cr, cx - r * 0.22, cy - r * 1.02, r * 0.44, r * 0.18, r * 0.05);
+            fill(cr, b);
+            gloss(cr, cx - r * 0.45, cy - r * 0.4, r * 0.6, r * 1.4, 0.45);
+            break;
     }
 }
 

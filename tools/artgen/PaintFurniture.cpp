@@ -264,7 +264,8 @@ void menuBoard(Canvas& c, double w, double h, double t) {
     roundRect(cr, w * 0.15, h * 0.09, w * 0.7, h * 0.6, w * 0.03);
     fill(cr, Rgb::hex(0x2e4a3a));
     c.text("MENU", w * 0.5, h * 0.2, w * 0.62, h * 0.14, h * 0.12, kWhite);
-    for (int i = 0; i < 3; ++i) line(cr, w * 0.24, h * (0.36 + i * 0.1), w * 0.76, h * (0.36 + i * 0.1), kWhite, t, 0.7);
+    for (int i = 0; i < 3; ++i)
+        line(cr, w * 0.24, h * (0.36 + i * 0.1), w * 0.76, h * (0.36 + i * 0.1), kWhite, t, 0.7);
 }
 
 void broom(cairo_t* cr, double w, double h, double t) {
@@ -278,7 +279,8 @@ void broom(cairo_t* cr, double w, double h, double t) {
     cairo_line_to(cr, -w * 0.26, h * 0.2);
     cairo_close_path(cr);
     outlined(cr, Rgb::hex(0xffd54f), t);
-    for (int i = -3; i <= 3; ++i) line(cr, i * w * 0.03, -h * 0.06, i * w * 0.07, h * 0.18, Rgb::hex(0xd4a017), t * 0.7, 0.8);
+    for (int i = -3; i <= 3; ++i)
+        line(cr, i * w * 0.03, -h * 0.06, i * w * 0.07, h * 0.18, Rgb::hex(0xd4a017), t * 0.7, 0.8);
     roundRect(cr, -w * 0.14, -h * 0.14, w * 0.28, h * 0.08, h * 0.03);
     outlined(cr, Rgb::hex(0xef5350), t);
     cairo_restore(cr);
@@ -287,62 +289,62 @@ void broom(cairo_t* cr, double w, double h, double t) {
 void litter(cairo_t* cr, double w, double h, double t, int which) {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.42;
     switch ((which - 1 + 4) % 4) {
-    case 0: {  // crumpled paper
-        Rand rnd(17);
-        cairo_new_path(cr);
-        for (int i = 0; i < 12; ++i) {
-            const double a = i * 2 * M_PI / 12, rr = r * (i % 2 ? 0.8 : 1.0) * rnd.range(0.9, 1.0);
-            if (i == 0)
-                cairo_move_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
-            else
-                cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+        case 0: {  // crumpled paper
+            Rand rnd(17);
+            cairo_new_path(cr);
+            for (int i = 0; i < 12; ++i) {
+                const double a = i * 2 * M_PI / 12, rr = r * (i % 2 ? 0.8 : 1.0) * rnd.range(0.9, 1.0);
+                if (i == 0)
+                    cairo_move_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+                else
+                    cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+            }
+            cairo_close_path(cr);
+            outlined(cr, Rgb::hex(0xeceff1), t);
+            line(cr, cx - r * 0.4, cy - r * 0.2, cx + r * 0.2, cy + r * 0.3, Rgb::hex(0xb0bec5), t);
+            line(cr, cx + r * 0.3, cy - r * 0.4, cx - r * 0.1, cy + r * 0.1, Rgb::hex(0xb0bec5), t);
+            break;
         }
-        cairo_close_path(cr);
-        outlined(cr, Rgb::hex(0xeceff1), t);
-        line(cr, cx - r * 0.4, cy - r * 0.2, cx + r * 0.2, cy + r * 0.3, Rgb::hex(0xb0bec5), t);
-        line(cr, cx + r * 0.3, cy - r * 0.4, cx - r * 0.1, cy + r * 0.1, Rgb::hex(0xb0bec5), t);
-        break;
-    }
-    case 1: {  // banana peel
-        const Rgb y = Rgb::hex(0xffe066);
-        for (int i = -1; i <= 1; ++i) {
+        case 1: {  // banana peel
+            const Rgb y = Rgb::hex(0xffe066);
+            for (int i = -1; i <= 1; ++i) {
+                cairo_save(cr);
+                cairo_translate(cr, cx, cy + r * 0.3);
+                cairo_rotate(cr, i * 0.9);
+                ellipse(cr, 0, -r * 0.5, r * 0.2, r * 0.55);
+                cairo_restore(cr);
+                outlined(cr, i ? y : y.darker(0.05), t);
+            }
+            circle(cr, cx, cy + r * 0.35, r * 0.15);
+            outlined(cr, Rgb::hex(0x8d6e63), t);
+            break;
+        }
+        case 2:  // juice box
             cairo_save(cr);
-            cairo_translate(cr, cx, cy + r * 0.3);
-            cairo_rotate(cr, i * 0.9);
-            ellipse(cr, 0, -r * 0.5, r * 0.2, r * 0.55);
+            cairo_translate(cr, cx, cy);
+            cairo_rotate(cr, 0.35);
+            roundRect(cr, -r * 0.45, -r * 0.6, r * 0.9, r * 1.2, r * 0.1);
+            outlined(cr, Rgb::hex(0x4fc3f7), t);
+            circle(cr, 0, 0.05 * r, r * 0.25);
+            fill(cr, Rgb::hex(0xff7043));
+            line(cr, r * 0.2, -r * 0.6, r * 0.35, -r * 0.95, Rgb::hex(0xef5350), t * 2);
             cairo_restore(cr);
-            outlined(cr, i ? y : y.darker(0.05), t);
+            break;
+        default: {  // fish bone
+            const Rgb bone = Rgb::hex(0xf5f5f5);
+            line(cr, cx - r, cy, cx + r * 0.5, cy, bone.darker(0.3), t * 3);
+            line(cr, cx - r, cy, cx + r * 0.5, cy, bone, t * 1.6);
+            for (int i = 0; i < 4; ++i) {
+                const double x = cx - r * 0.6 + i * r * 0.3;
+                line(cr, x, cy - r * 0.4, x + r * 0.1, cy + r * 0.4, bone.darker(0.3), t * 2.4);
+                line(cr, x, cy - r * 0.4, x + r * 0.1, cy + r * 0.4, bone, t * 1.2);
+            }
+            circle(cr, cx + r * 0.7, cy, r * 0.3);
+            outlined(cr, bone, t);
+            circle(cr, cx + r * 0.75, cy - r * 0.05, r * 0.07);
+            fill(cr, Rgb::hex(0x37474f));
+            break;
         }
-        circle(cr, cx, cy + r * 0.35, r * 0.15);
-        outlined(cr, Rgb::hex(0x8d6e63), t);
-        break;
-    }
-    case 2:  // juice box
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, 0.35);
-        roundRect(cr, -r * 0.45, -r * 0.6, r * 0.9, r * 1.2, r * 0.1);
-        outlined(cr, Rgb::hex(0x4fc3f7), t);
-        circle(cr, 0, 0.05 * r, r * 0.25);
-        fill(cr, Rgb::hex(0xff7043));
-        line(cr, r * 0.2, -r * 0.6, r * 0.35, -r * 0.95, Rgb::hex(0xef5350), t * 2);
-        cairo_restore(cr);
-        break;
-    default: {  // fish bone
-        const Rgb bone = Rgb::hex(0xf5f5f5);
-        line(cr, cx - r, cy, cx + r * 0.5, cy, bone.darker(0.3), t * 3);
-        line(cr, cx - r, cy, cx + r * 0.5, cy, bone, t * 1.6);
-        for (int i = 0; i < 4; ++i) {
-            const double x = cx - r * 0.6 + i * r * 0.3;
-            line(cr, x, cy - r * 0.4, x + r * 0.1, cy + r * 0.4, bone.darker(0.3), t * 2.4);
-            line(cr, x, cy - r * 0.4, x + r * 0.1, cy + r * 0.4, bone, t * 1.2);
-        }
-        circle(cr, cx + r * 0.7, cy, r * 0.3);
-        outlined(cr, bone, t);
-        circle(cr, cx + r * 0.75, cy - r * 0.05, r * 0.07);
-        fill(cr, Rgb::hex(0x37474f));
-        break;
-    }
     }
 }
 
@@ -352,22 +354,38 @@ void paintFurniture(Canvas& c, const Look& l) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), t = std::max(1.0, std::min(w, h) * 0.025);
     const std::string& s = l.subject;
-    if (s == "table") table(cr, w, h, t);
-    else if (s == "stool" || s == "chair") stool(cr, w, h, t);
-    else if (s == "counter" || s == "bar") counter(cr, w, h, t);
-    else if (s == "door") door(cr, w, h, t);
-    else if (s == "window") window(cr, w, h, t);
-    else if (s == "oven") oven(cr, w, h, t);
-    else if (s == "plant") plant(cr, w, h, t);
-    else if (s == "showcase") showcase(cr, w, h, t);
-    else if (s == "register") registerBox(cr, w, h, t);
-    else if (s == "bell") bell(cr, w, h, t);
-    else if (s == "carpet" || s == "rug") rug(cr, w, h, t);
-    else if (s == "screen" || s == "tv") tvScreen(cr, w, h, t);
-    else if (s == "shelf") shelf(cr, w, h, t);
-    else if (s == "menu") menuBoard(c, w, h, t);
-    else if (s == "cleaner" || s == "broom") broom(cr, w, h, t);
-    else if (s == "litter") litter(cr, w, h, t, l.index);
+    if (s == "table")
+        table(cr, w, h, t);
+    else if (s == "stool" || s == "chair")
+        stool(cr, w, h, t);
+    else if (s == "counter" || s == "bar")
+        counter(cr, w, h, t);
+    else if (s == "door")
+        door(cr, w, h, t);
+    else if (s == "window")
+        window(cr, w, h, t);
+    else if (s == "oven")
+        oven(cr, w, h, t);
+    else if (s == "plant")
+        plant(cr, w, h, t);
+    else if (s == "showcase")
+        showcase(cr, w, h, t);
+    else if (s == "register")
+        registerBox(cr, w, h, t);
+    else if (s == "bell")
+        bell(cr, w, h, t);
+    else if (s == "carpet" || s == "rug")
+        rug(cr, w, h, t);
+    else if (s == "screen" || s == "tv")
+        tvScreen(cr, w, h, t);
+    else if (s == "shelf")
+        shelf(cr, w, h, t);
+    else if (s == "menu")
+        menuBoard(c, w, h, t);
+    else if (s == "cleaner" || s == "broom")
+        broom(cr, w, h, t);
+    else if (s == "litter")
+        litter(cr, w, h, t, l.index);
     else if (s == "line") {
         cairo_rectangle(cr, 0, 0, w, h);
         fillVertical(cr, kWoodLight, kWood.darker(0.1), 0, h);

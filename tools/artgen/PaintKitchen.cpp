@@ -228,15 +228,20 @@ void container(Canvas& c, const std::string& what) {
     const double w = c.width(), h = c.height(), t = lineWidth(w, h);
     if (what == "flour" || what == "sugar" || what == "cheese") {
         // A paper bag, rolled at the top.
-        const Rgb paper = what == "flour" ? Rgb::hex(0xf5e6c8) : what == "sugar" ? Rgb::hex(0xe3f2fd) : Rgb::hex(0xffe082);
+        const Rgb paper = what == "flour"   ? Rgb::hex(0xf5e6c8)
+                          : what == "sugar" ? Rgb::hex(0xe3f2fd)
+                                            : Rgb::hex(0xffe082);
         roundRect(cr, w * 0.12, h * 0.16, w * 0.76, h * 0.8, w * 0.1);
         filled(cr, paper, t);
         roundRect(cr, w * 0.16, h * 0.06, w * 0.68, h * 0.14, w * 0.05);
         filled(cr, paper.darker(0.12), t);
         roundRect(cr, w * 0.2, h * 0.42, w * 0.6, h * 0.3, w * 0.06);
         filled(cr, what == "cheese" ? Rgb::hex(0x4fc3f7) : Rgb::hex(0xef5350), t * 0.6);
-        label(c, what == "flour" ? "Flour" : what == "sugar" ? "Sugar" : "Cheese", w * 0.5, h * 0.57, w * 0.56, h * 0.2,
-              {1, 1, 1});
+        label(c,
+              what == "flour"   ? "Flour"
+              : what == "sugar" ? "Sugar"
+                                : "Cheese",
+              w * 0.5, h * 0.57, w * 0.56, h * 0.2, {1, 1, 1});
         return;
     }
     if (what == "egg" || what == "egg_open") {

@@ -367,7 +367,8 @@ void brush(Canvas& c) {
     cairo_line_to(cr, w * 0.74, h * 0.68);
     cairo_close_path(cr);
     outlined(cr, Rgb::hex(0xfff3c4), t);
-    for (int i = 1; i < 6; ++i) line(cr, w * (0.26 + i * 0.08), h * 0.7, w * (0.1 + i * 0.14), h * 0.96, Rgb::hex(0xe0c88a), t * 0.5);
+    for (int i = 1; i < 6; ++i)
+        line(cr, w * (0.26 + i * 0.08), h * 0.7, w * (0.1 + i * 0.14), h * 0.96, Rgb::hex(0xe0c88a), t * 0.5);
 }
 
 void brushTip(Canvas& c, const Rgb& paint) {

@@ -199,7 +199,8 @@ void timeSparkle(Canvas& c, bool add, int frame) {
 void flash(Canvas& c) {
     const double w = c.width(), h = c.height();
     cairo_rectangle(c.cr(), 0, 0, w, h);
-    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.2, w / 2, h / 2, std::max(w, h) * 0.7);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.2, w / 2, h / 2, std::max(w, h) * 0.7);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0.9, 0, 0, 0.75);
     cairo_set_source(c.cr(), p);
@@ -267,7 +268,8 @@ void cat(Canvas& c) {
     circle(cr, w / 2, h * 0.64, w * 0.04);
     fill(cr, Rgb::hex(0xf06292));
     for (int s : {-1, 1})
-        for (double dy : {-0.03, 0.03}) line(cr, w / 2 + s * w * 0.1, h * 0.66, w / 2 + s * w * 0.4, h * (0.64 + dy * 2), kInk, t * 0.6);
+        for (double dy : {-0.03, 0.03})
+            line(cr, w / 2 + s * w * 0.1, h * 0.66, w / 2 + s * w * 0.4, h * (0.64 + dy * 2), kInk, t * 0.6);
 }
 
 void street(Canvas& c) {
@@ -433,9 +435,39 @@ void loading(Canvas& c) {
 
 // What each claimed stem is.
 enum class What {
-    None, Countdown, Clock, Rope, Sea, Sky, Boat, Fish, Hook, AddSparkle, SubSparkle, TimeText, Flash, Room, BoxBody,
-    BoxOpen, BoxLid, Cat, Blank, Street, House, Lanes, Line, LineShadow, Mouse, Hammer, Card, Title, Loading, Target,
-    Banner, Inner, PauseButton
+    None,
+    Countdown,
+    Clock,
+    Rope,
+    Sea,
+    Sky,
+    Boat,
+    Fish,
+    Hook,
+    AddSparkle,
+    SubSparkle,
+    TimeText,
+    Flash,
+    Room,
+    BoxBody,
+    BoxOpen,
+    BoxLid,
+    Cat,
+    Blank,
+    Street,
+    House,
+    Lanes,
+    Line,
+    LineShadow,
+    Mouse,
+    Hammer,
+    Card,
+    Title,
+    Loading,
+    Target,
+    Banner,
+    Inner,
+    PauseButton
 };
 
 What whatOf(const std::string& s) {
@@ -569,8 +601,9 @@ void paintMiniGame(Canvas& c, const Look& l) {
         case What::Hook: hook(c); break;
         case What::AddSparkle: timeSparkle(c, true, numberIn(s.substr(16))); break;
         case What::SubSparkle: timeSparkle(c, false, numberIn(s.substr(16))); break;
-        case What::TimeText: word(c, starts(s, "ani_suzi_") ? "-" + std::to_string(numberIn(s)) + "s" : timeText(s),
-                                  starts(s, "fish_add_") ? kGreen : kRed);
+        case What::TimeText:
+            word(c, starts(s, "ani_suzi_") ? "-" + std::to_string(numberIn(s)) + "s" : timeText(s),
+                 starts(s, "fish_add_") ? kGreen : kRed);
             break;
         case What::Flash: flash(c); break;
         case What::Room: room(c); break;
@@ -587,7 +620,9 @@ void paintMiniGame(Canvas& c, const Look& l) {
         case What::Mouse: mouse(c, s); break;
         case What::Hammer: hammer(c); break;
         case What::Card: card(c, s); break;
-        case What::Title: sign(c, titleText(s), s.find("fail") != std::string::npos ? Rgb::hex(0x8d6e63) : Rgb::hex(0xfb8c00)); break;
+        case What::Title:
+            sign(c, titleText(s), s.find("fail") != std::string::npos ? Rgb::hex(0x8d6e63) : Rgb::hex(0xfb8c00));
+            break;
         case What::Loading: loading(c); break;
         case What::Target: target(c); break;
         case What::Banner: banner(c); break;

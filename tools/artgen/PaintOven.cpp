@@ -37,7 +37,8 @@ void ovenBody(Canvas& c) {
     // The baking chamber behind the door.
     roundRect(cr, w * 0.12, h * 0.28, w * 0.76, h * 0.56, w * 0.04);
     fillVertical(cr, Rgb::hex(0x3e2723), Rgb::hex(0x5d4037), h * 0.28, h * 0.84);
-    for (int i = 1; i <= 2; ++i) line(cr, w * 0.14, h * (0.28 + i * 0.18), w * 0.86, h * (0.28 + i * 0.18), kSteel, t * 0.6, 0.7);
+    for (int i = 1; i <= 2; ++i)
+        line(cr, w * 0.14, h * (0.28 + i * 0.18), w * 0.86, h * (0.28 + i * 0.18), kSteel, t * 0.6, 0.7);
     // Feet.
     for (double x : {0.15, 0.85}) {
         roundRect(cr, w * x - w * 0.05, h * 0.93, w * 0.1, h * 0.06, w * 0.02);
@@ -252,8 +253,8 @@ void dialFace(Canvas& c, bool temperature) {
         cairo_arc(cr, cx, cy, r * 0.9, a0, a1);
         cairo_close_path(cr);
         const double k = i / double(levels - 1);
-        const Rgb col = temperature ? Rgb::hex(0x64b5f6).mix(Rgb::hex(0xef5350), k)
-                                    : Rgb::hex(0xc5e1a5).mix(Rgb::hex(0x7e57c2), k);
+        const Rgb col =
+            temperature ? Rgb::hex(0x64b5f6).mix(Rgb::hex(0xef5350), k) : Rgb::hex(0xc5e1a5).mix(Rgb::hex(0x7e57c2), k);
         fill(cr, col, 0.85);
         const double am = (a0 + a1) / 2;
         c.text(std::to_string(i + 1), cx + std::cos(am) * r * 0.68, cy + std::sin(am) * r * 0.68, r * 0.3, r * 0.3,
@@ -350,8 +351,8 @@ void cheeseBowl(Canvas& c) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 40; ++i) {
         const double x = w * rnd.range(0.15, 0.85), y = h * rnd.range(0.22, 0.45), a = rnd.range(0, M_PI);
-        line(cr, x, y, x + std::cos(a) * w * 0.07, y + std::sin(a) * h * 0.05, i % 3 ? Rgb::hex(0xffe082) : Rgb::hex(0xffca28),
-             w * 0.025);
+        line(cr, x, y, x + std::cos(a) * w * 0.07, y + std::sin(a) * h * 0.05,
+             i % 3 ? Rgb::hex(0xffe082) : Rgb::hex(0xffca28), w * 0.025);
     }
 }
 

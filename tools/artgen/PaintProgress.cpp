@@ -53,14 +53,22 @@ void titleBanner(Canvas& c) {
 bool paintProgress(Canvas& c, const Look& l) {
     if (!c.ok()) return false;
     const std::string& n = l.name;
-    if (endsWith(n, "ui_jiangzhang_xihongshixiao.png")) pageDot(c, true);
-    else if (endsWith(n, "ui_jiangzhang_xihongshixiao_02.png")) pageDot(c, false);
-    else if (endsWith(n, "ui_jiangzhang_jiangzhang_kuang_01.png")) cardFrame(c, false);
-    else if (endsWith(n, "ui_jiangzhang_yuaningjuxing.png")) cardFrame(c, true);
-    else if (endsWith(n, "imgs/common/ui_game_logo.png")) logo(c);
-    else if (n == "welldone_title" || endsWith(n, "ui_welldone_title.png")) titleBanner(c);
-    else if (endsWith(n, "ui_button_getcoins_yidui.png")) paintCoins(c, l);
-    else return false;
+    if (endsWith(n, "ui_jiangzhang_xihongshixiao.png"))
+        pageDot(c, true);
+    else if (endsWith(n, "ui_jiangzhang_xihongshixiao_02.png"))
+        pageDot(c, false);
+    else if (endsWith(n, "ui_jiangzhang_jiangzhang_kuang_01.png"))
+        cardFrame(c, false);
+    else if (endsWith(n, "ui_jiangzhang_yuaningjuxing.png"))
+        cardFrame(c, true);
+    else if (endsWith(n, "imgs/common/ui_game_logo.png"))
+        logo(c);
+    else if (n == "welldone_title" || endsWith(n, "ui_welldone_title.png"))
+        titleBanner(c);
+    else if (endsWith(n, "ui_button_getcoins_yidui.png"))
+        paintCoins(c, l);
+    else
+        return false;
     return true;
 }
 

@@ -122,7 +122,8 @@ void stripes(cairo_t* cr, double w, double h, const Rgb& a, const Rgb& b) {
         cairo_rectangle(cr, i * w / (n * 2), 0, w / (n * 2), h);
         fill(cr, i % 2 ? b : a);
     }
-    for (int i = 0; i < n; ++i) line(cr, (i * 2 + 1.5) * w / (n * 2), 0, (i * 2 + 1.5) * w / (n * 2), h, kWhite, 1.5, 0.5);
+    for (int i = 0; i < n; ++i)
+        line(cr, (i * 2 + 1.5) * w / (n * 2), 0, (i * 2 + 1.5) * w / (n * 2), h, kWhite, 1.5, 0.5);
 }
 
 void motifs(cairo_t* cr, double w, double h, const Rgb& base, const std::function<void(double, double, int)>& motif) {

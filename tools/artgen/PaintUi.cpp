@@ -81,161 +81,161 @@ void drawGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s, const Rgb& 
         cairo_fill(cr);
     };
     switch (g) {
-    case Glyph::None: break;
-    case Glyph::Tick:
-        cairo_move_to(cr, -0.3, 0.0);
-        cairo_line_to(cr, -0.08, 0.22);
-        cairo_line_to(cr, 0.32, -0.24);
-        strokeW(0.15);
-        break;
-    case Glyph::Close:
-        cairo_move_to(cr, -0.24, -0.24);
-        cairo_line_to(cr, 0.24, 0.24);
-        cairo_move_to(cr, 0.24, -0.24);
-        cairo_line_to(cr, -0.24, 0.24);
-        strokeW(0.15);
-        break;
-    case Glyph::Back:
-    case Glyph::Next: {
-        const double d = g == Glyph::Back ? 1 : -1;
-        cairo_move_to(cr, 0.06 * d, -0.27);
-        cairo_line_to(cr, -0.24 * d, 0.0);
-        cairo_line_to(cr, 0.06 * d, 0.27);
-        cairo_move_to(cr, -0.22 * d, 0.0);
-        cairo_line_to(cr, 0.3 * d, 0.0);
-        strokeW(0.14);
-        break;
-    }
-    case Glyph::Home:
-        cairo_move_to(cr, -0.4, 0.0);
-        cairo_line_to(cr, 0.0, -0.36);
-        cairo_line_to(cr, 0.4, 0.0);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        cairo_rectangle(cr, -0.26, -0.06, 0.52, 0.38);
-        cairo_rectangle(cr, 0.07, 0.1, -0.14, 0.22);  // the door, cut out (winding)
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_fill(cr);
-        break;
-    case Glyph::SoundOn:
-        speaker();
-        cairo_new_path(cr);
-        cairo_arc(cr, 0.02, 0, 0.17, -M_PI / 4, M_PI / 4);
-        strokeW(0.07);
-        cairo_new_path(cr);
-        cairo_arc(cr, 0.02, 0, 0.32, -M_PI / 4, M_PI / 4);
-        strokeW(0.07);
-        break;
-    case Glyph::SoundOff:
-        speaker();
-        cairo_move_to(cr, 0.14, -0.12);
-        cairo_line_to(cr, 0.36, 0.12);
-        cairo_move_to(cr, 0.36, -0.12);
-        cairo_line_to(cr, 0.14, 0.12);
-        strokeW(0.08);
-        break;
-    case Glyph::Camera:
-        roundRect(cr, -0.4, -0.2, 0.8, 0.5, 0.09);
-        roundRect(cr, -0.15, -0.32, 0.3, 0.16, 0.04);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        circle(cr, 0, 0.05, 0.16);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        setColor(cr, color);
-        circle(cr, 0, 0.05, 0.09);
-        cairo_fill(cr);
-        break;
-    case Glyph::Play:
-        cairo_move_to(cr, -0.17, -0.28);
-        cairo_line_to(cr, 0.3, 0.0);
-        cairo_line_to(cr, -0.17, 0.28);
-        cairo_close_path(cr);
-        cairo_set_line_width(cr, 0.08);
-        cairo_stroke_preserve(cr);
-        cairo_fill(cr);
-        break;
-    case Glyph::Star:
-        star(cr, 0, 0.03, 0.4, 0.18);
-        cairo_set_line_width(cr, 0.05);
-        cairo_stroke_preserve(cr);
-        cairo_fill(cr);
-        break;
-    case Glyph::Plus:
-        cairo_move_to(cr, 0, -0.28);
-        cairo_line_to(cr, 0, 0.28);
-        cairo_move_to(cr, -0.28, 0);
-        cairo_line_to(cr, 0.28, 0);
-        strokeW(0.15);
-        break;
-    case Glyph::Lock:
-        roundRect(cr, -0.26, -0.04, 0.52, 0.38, 0.07);
-        cairo_fill(cr);
-        cairo_new_path(cr);
-        cairo_arc(cr, 0, -0.06, 0.16, M_PI, 2 * M_PI);
-        strokeW(0.09);
-        break;
-    case Glyph::Menu:
-        for (int i = -1; i <= 1; ++i) {
-            cairo_move_to(cr, -0.28, i * 0.2);
-            cairo_line_to(cr, 0.28, i * 0.2);
+        case Glyph::None: break;
+        case Glyph::Tick:
+            cairo_move_to(cr, -0.3, 0.0);
+            cairo_line_to(cr, -0.08, 0.22);
+            cairo_line_to(cr, 0.32, -0.24);
+            strokeW(0.15);
+            break;
+        case Glyph::Close:
+            cairo_move_to(cr, -0.24, -0.24);
+            cairo_line_to(cr, 0.24, 0.24);
+            cairo_move_to(cr, 0.24, -0.24);
+            cairo_line_to(cr, -0.24, 0.24);
+            strokeW(0.15);
+            break;
+        case Glyph::Back:
+        case Glyph::Next: {
+            const double d = g == Glyph::Back ? 1 : -1;
+            cairo_move_to(cr, 0.06 * d, -0.27);
+            cairo_line_to(cr, -0.24 * d, 0.0);
+            cairo_line_to(cr, 0.06 * d, 0.27);
+            cairo_move_to(cr, -0.22 * d, 0.0);
+            cairo_line_to(cr, 0.3 * d, 0.0);
+            strokeW(0.14);
+            break;
         }
-        strokeW(0.12);
-        break;
-    case Glyph::Brush:
-        cairo_move_to(cr, 0.3, -0.32);
-        cairo_line_to(cr, -0.02, 0.02);
-        strokeW(0.1);
-        cairo_move_to(cr, -0.04, 0.0);
-        cairo_curve_to(cr, -0.3, 0.0, -0.2, 0.3, -0.36, 0.34);
-        cairo_curve_to(cr, -0.1, 0.36, 0.12, 0.24, 0.04, 0.06);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        break;
-    case Glyph::Shop:
-        cairo_move_to(cr, -0.38, -0.08);
-        cairo_line_to(cr, -0.3, -0.32);
-        cairo_line_to(cr, 0.3, -0.32);
-        cairo_line_to(cr, 0.38, -0.08);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        cairo_rectangle(cr, -0.3, -0.04, 0.6, 0.36);
-        cairo_rectangle(cr, 0.08, 0.1, -0.16, 0.22);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_fill(cr);
-        break;
-    case Glyph::Grid:
-        for (int i = 0; i < 4; ++i) roundRect(cr, (i % 2 ? 0.04 : -0.32), (i / 2 ? 0.04 : -0.32), 0.28, 0.28, 0.06);
-        cairo_fill(cr);
-        break;
-    case Glyph::Gamepad:
-        // A rounded pad with a cross on the left and two buttons on the right.
-        roundRect(cr, -0.42, -0.2, 0.84, 0.44, 0.2);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_rectangle(cr, -0.3, -0.03, 0.22, 0.08);
-        cairo_rectangle(cr, -0.23, -0.1, 0.08, 0.22);
-        cairo_fill(cr);
-        circle(cr, 0.17, -0.03, 0.05);
-        circle(cr, 0.27, 0.07, 0.05);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        break;
-    case Glyph::Exclaim:
-        cairo_move_to(cr, 0, -0.3);
-        cairo_line_to(cr, 0, 0.08);
-        strokeW(0.15);
-        circle(cr, 0, 0.27, 0.08);
-        cairo_fill(cr);
-        break;
-    case Glyph::Question:
-        cairo_new_path(cr);
-        cairo_arc(cr, 0, -0.1, 0.16, M_PI, 2.3 * M_PI);
-        cairo_line_to(cr, 0, 0.12);
-        strokeW(0.11);
-        circle(cr, 0, 0.27, 0.065);
-        cairo_fill(cr);
-        break;
+        case Glyph::Home:
+            cairo_move_to(cr, -0.4, 0.0);
+            cairo_line_to(cr, 0.0, -0.36);
+            cairo_line_to(cr, 0.4, 0.0);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            cairo_rectangle(cr, -0.26, -0.06, 0.52, 0.38);
+            cairo_rectangle(cr, 0.07, 0.1, -0.14, 0.22);  // the door, cut out (winding)
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr);
+            break;
+        case Glyph::SoundOn:
+            speaker();
+            cairo_new_path(cr);
+            cairo_arc(cr, 0.02, 0, 0.17, -M_PI / 4, M_PI / 4);
+            strokeW(0.07);
+            cairo_new_path(cr);
+            cairo_arc(cr, 0.02, 0, 0.32, -M_PI / 4, M_PI / 4);
+            strokeW(0.07);
+            break;
+        case Glyph::SoundOff:
+            speaker();
+            cairo_move_to(cr, 0.14, -0.12);
+            cairo_line_to(cr, 0.36, 0.12);
+            cairo_move_to(cr, 0.36, -0.12);
+            cairo_line_to(cr, 0.14, 0.12);
+            strokeW(0.08);
+            break;
+        case Glyph::Camera:
+            roundRect(cr, -0.4, -0.2, 0.8, 0.5, 0.09);
+            roundRect(cr, -0.15, -0.32, 0.3, 0.16, 0.04);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            circle(cr, 0, 0.05, 0.16);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            setColor(cr, color);
+            circle(cr, 0, 0.05, 0.09);
+            cairo_fill(cr);
+            break;
+        case Glyph::Play:
+            cairo_move_to(cr, -0.17, -0.28);
+            cairo_line_to(cr, 0.3, 0.0);
+            cairo_line_to(cr, -0.17, 0.28);
+            cairo_close_path(cr);
+            cairo_set_line_width(cr, 0.08);
+            cairo_stroke_preserve(cr);
+            cairo_fill(cr);
+            break;
+        case Glyph::Star:
+            star(cr, 0, 0.03, 0.4, 0.18);
+            cairo_set_line_width(cr, 0.05);
+            cairo_stroke_preserve(cr);
+            cairo_fill(cr);
+            break;
+        case Glyph::Plus:
+            cairo_move_to(cr, 0, -0.28);
+            cairo_line_to(cr, 0, 0.28);
+            cairo_move_to(cr, -0.28, 0);
+            cairo_line_to(cr, 0.28, 0);
+            strokeW(0.15);
+            break;
+        case Glyph::Lock:
+            roundRect(cr, -0.26, -0.04, 0.52, 0.38, 0.07);
+            cairo_fill(cr);
+            cairo_new_path(cr);
+            cairo_arc(cr, 0, -0.06, 0.16, M_PI, 2 * M_PI);
+            strokeW(0.09);
+            break;
+        case Glyph::Menu:
+            for (int i = -1; i <= 1; ++i) {
+                cairo_move_to(cr, -0.28, i * 0.2);
+                cairo_line_to(cr, 0.28, i * 0.2);
+            }
+            strokeW(0.12);
+            break;
+        case Glyph::Brush:
+            cairo_move_to(cr, 0.3, -0.32);
+            cairo_line_to(cr, -0.02, 0.02);
+            strokeW(0.1);
+            cairo_move_to(cr, -0.04, 0.0);
+            cairo_curve_to(cr, -0.3, 0.0, -0.2, 0.3, -0.36, 0.34);
+            cairo_curve_to(cr, -0.1, 0.36, 0.12, 0.24, 0.04, 0.06);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            break;
+        case Glyph::Shop:
+            cairo_move_to(cr, -0.38, -0.08);
+            cairo_line_to(cr, -0.3, -0.32);
+            cairo_line_to(cr, 0.3, -0.32);
+            cairo_line_to(cr, 0.38, -0.08);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            cairo_rectangle(cr, -0.3, -0.04, 0.6, 0.36);
+            cairo_rectangle(cr, 0.08, 0.1, -0.16, 0.22);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr);
+            break;
+        case Glyph::Grid:
+            for (int i = 0; i < 4; ++i) roundRect(cr, (i % 2 ? 0.04 : -0.32), (i / 2 ? 0.04 : -0.32), 0.28, 0.28, 0.06);
+            cairo_fill(cr);
+            break;
+        case Glyph::Gamepad:
+            // A rounded pad with a cross on the left and two buttons on the right.
+            roundRect(cr, -0.42, -0.2, 0.84, 0.44, 0.2);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_rectangle(cr, -0.3, -0.03, 0.22, 0.08);
+            cairo_rectangle(cr, -0.23, -0.1, 0.08, 0.22);
+            cairo_fill(cr);
+            circle(cr, 0.17, -0.03, 0.05);
+            circle(cr, 0.27, 0.07, 0.05);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            break;
+        case Glyph::Exclaim:
+            cairo_move_to(cr, 0, -0.3);
+            cairo_line_to(cr, 0, 0.08);
+            strokeW(0.15);
+            circle(cr, 0, 0.27, 0.08);
+            cairo_fill(cr);
+            break;
+        case Glyph::Question:
+            cairo_new_path(cr);
+            cairo_arc(cr, 0, -0.1, 0.16, M_PI, 2.3 * M_PI);
+            cairo_line_to(cr, 0, 0.12);
+            strokeW(0.11);
+            circle(cr, 0, 0.27, 0.065);
+            cairo_fill(cr);
+            break;
     }
     cairo_restore(cr);
     cairo_pop_group_to_source(cr);
@@ -274,7 +274,8 @@ void paintButton(Canvas& c, const Look& l) {
     roundRect(cr, pad + border / 2, fy + border / 2, w - 2 * pad - border, fh - border, r - border / 2);
     stroke(cr, kWhite, border, 0.85);
     gloss(cr, pad + border, fy + border * 0.5, w - 2 * pad - 2 * border, fh, 0.3);
-    if (l.glyph != Glyph::None) glyphWithDrop(cr, l.glyph, w / 2, fy + fh / 2, std::min(w, fh) * 0.62, kWhite, base.darker(0.6));
+    if (l.glyph != Glyph::None)
+        glyphWithDrop(cr, l.glyph, w / 2, fy + fh / 2, std::min(w, fh) * 0.62, kWhite, base.darker(0.6));
 }
 
 void paintPanel(Canvas& c, const Look& l) {
@@ -358,8 +359,8 @@ void paintBadge(Canvas& c, const Look& l) {
         return;
     }
     std::string label = l.label.empty() ? captionFrom(l.name) : l.label;
-    if (!label.empty() && c.text(label, cx, cy, ri * 1.7, ri * 1.2, ri * 0.5, kWhite, std::max(1.0, ri * 0.06),
-                                 l.base.darker(0.55)))
+    if (!label.empty() &&
+        c.text(label, cx, cy, ri * 1.7, ri * 1.2, ri * 0.5, kWhite, std::max(1.0, ri * 0.06), l.base.darker(0.55)))
         return;
     glyphWithDrop(cr, Glyph::Star, cx, cy, ri * 1.2, kWhite, l.base.darker(0.6));
 }
@@ -691,8 +692,8 @@ void paintObject(Canvas& c, const Look& l) {
     gloss(cr, pad, pad, w - 2 * pad, h - 2 * pad, 0.3);
     if (w >= 40 && h >= 24 && !l.tinted) {
         const std::string label = l.label.empty() ? captionFrom(l.name) : l.label;
-        c.text(label, w / 2, h / 2, w - 4 * pad, h - 4 * pad, std::min(h * 0.3, 28.0), kWhite,
-               std::max(1.0, m * 0.025), base.darker(0.55));
+        c.text(label, w / 2, h / 2, w - 4 * pad, h - 4 * pad, std::min(h * 0.3, 28.0), kWhite, std::max(1.0, m * 0.025),
+               base.darker(0.55));
     }
 }
 
@@ -722,47 +723,47 @@ void paint(Canvas& c, const Look& l) {
     if (paintProgress(c, l)) return;
     if (!c.ok()) return;
     switch (l.kind) {
-    case Kind::Button: paintButton(c, l); break;
-    case Kind::Panel: paintPanel(c, l); break;
-    case Kind::Background: paintBackground(c, l); break;
-    case Kind::Badge: paintBadge(c, l); break;
-    case Kind::Coin: paintCoin(c, l); break;
-    case Kind::Coins: paintCoins(c, l); break;
-    case Kind::Star: paintStar(c, l); break;
-    case Kind::Medal: paintMedal(c, l); break;
-    case Kind::Ring: paintRing(c, l); break;
-    case Kind::Rays: paintRays(c, l); break;
-    case Kind::Bubble: paintBubble(c, l); break;
-    case Kind::Arrow: paintArrow(c, l); break;
-    case Kind::Hand: paintHand(c, l); break;
-    case Kind::ClickRing: paintClickRing(c, l); break;
-    case Kind::Flag: paintFlag(c, l); break;
-    case Kind::Dot: paintDot(c, l); break;
-    case Kind::Shadow: paintShadow(c, l); break;
-    case Kind::Bar: paintBar(c, l); break;
-    case Kind::Candle: paintCandle(c, l); break;
-    case Kind::Gift: paintGift(c, l); break;
-    case Kind::Digits: paintDigits(c, l); break;
-    case Kind::Pizza: paintPizza(c, l); break;
-    case Kind::Ingredient: paintIngredient(c, l); break;
-    case Kind::Box: paintBox(c, l); break;
-    case Kind::Tool: paintTool(c, l); break;
-    case Kind::Tile: paintTile(c, l); break;
-    case Kind::Body: paintBody(c, l); break;
-    case Kind::Face: paintFace(c, l); break;
-    case Kind::Clothing: paintClothing(c, l); break;
-    case Kind::Furniture: paintFurniture(c, l); break;
-    case Kind::Kitchen: paintKitchen(c, l); break;
-    case Kind::Prep: paintPrep(c, l); break;
-    case Kind::Cook: paintCook(c, l); break;
-    case Kind::Particle: paintParticle(c, l); break;
-    case Kind::White:
-        cairo_set_source_rgba(c.cr(), 1, 1, 1, 1);
-        cairo_paint(c.cr());
-        break;
-    case Kind::MiniGame: paintMiniGame(c, l); break;
-    case Kind::Sky: paintSky(c, l); break;
-    case Kind::Object: paintObject(c, l); break;
+        case Kind::Button: paintButton(c, l); break;
+        case Kind::Panel: paintPanel(c, l); break;
+        case Kind::Background: paintBackground(c, l); break;
+        case Kind::Badge: paintBadge(c, l); break;
+        case Kind::Coin: paintCoin(c, l); break;
+        case Kind::Coins: paintCoins(c, l); break;
+        case Kind::Star: paintStar(c, l); break;
+        case Kind::Medal: paintMedal(c, l); break;
+        case Kind::Ring: paintRing(c, l); break;
+        case Kind::Rays: paintRays(c, l); break;
+        case Kind::Bubble: paintBubble(c, l); break;
+        case Kind::Arrow: paintArrow(c, l); break;
+        case Kind::Hand: paintHand(c, l); break;
+        case Kind::ClickRing: paintClickRing(c, l); break;
+        case Kind::Flag: paintFlag(c, l); break;
+        case Kind::Dot: paintDot(c, l); break;
+        case Kind::Shadow: paintShadow(c, l); break;
+        case Kind::Bar: paintBar(c, l); break;
+        case Kind::Candle: paintCandle(c, l); break;
+        case Kind::Gift: paintGift(c, l); break;
+        case Kind::Digits: paintDigits(c, l); break;
+        case Kind::Pizza: paintPizza(c, l); break;
+        case Kind::Ingredient: paintIngredient(c, l); break;
+        case Kind::Box: paintBox(c, l); break;
+        case Kind::Tool: paintTool(c, l); break;
+        case Kind::Tile: paintTile(c, l); break;
+        case Kind::Body: paintBody(c, l); break;
+        case Kind::Face: paintFace(c, l); break;
+        case Kind::Clothing: paintClothing(c, l); break;
+        case Kind::Furniture: paintFurniture(c, l); break;
+        case Kind::Kitchen: paintKitchen(c, l); break;
+        case Kind::Prep: paintPrep(c, l); break;
+        case Kind::Cook: paintCook(c, l); break;
+        case Kind::Particle: paintParticle(c, l); break;
+        case Kind::White:
+            cairo_set_source_rgba(c.cr(), 1, 1, 1, 1);
+            cairo_paint(c.cr());
+            break;
+        case Kind::MiniGame: paintMiniGame(c, l); break;
+        case Kind::Sky: paintSky(c, l); break;
+        case Kind::Object: paintObject(c, l); break;
     }
 }
 

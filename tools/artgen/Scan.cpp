@@ -159,8 +159,8 @@ private:
     std::string res_;
     Catalog& cat_;
     std::vector<std::string>& log_;
-    std::map<std::string, std::string> jsonToAtlas_;                           // skeleton pairs from the tables
-    std::map<std::string, std::map<std::string, bool>> regionTint_;            // atlas -> region -> tinted
+    std::map<std::string, std::string> jsonToAtlas_;                 // skeleton pairs from the tables
+    std::map<std::string, std::map<std::string, bool>> regionTint_;  // atlas -> region -> tinted
 };
 
 // ---------------------------------------------------------------- layouts
@@ -240,7 +240,8 @@ void Scanner::layoutNode(const std::string& from, const JValue& n, std::map<int,
     }
     if (kind == "particle") {
         const std::string file = cleanPath(jstr(n, "file"));
-        if (!file.empty() && !exists(file)) note("particle " + file + " named by " + from + " is missing (not drawn by artgen)");
+        if (!file.empty() && !exists(file))
+            note("particle " + file + " named by " + from + " is missing (not drawn by artgen)");
     }
     if (const JValue* kids = member(n, "children"); kids && kids->IsArray())
         for (const JValue& c : kids->GetArray()) layoutNode(from, c, tags);
@@ -303,7 +304,8 @@ void Scanner::scanConfigs(const std::vector<std::string>& files) {
                 if (isPicture(value)) {
                     addPicture(value, Use{rel, key, "config", 0, 0, false});
                     const std::string p = cleanPath(value);
-                    if (!p.empty() && !label.empty() && table != "Images" && !cat_.labels.count(p)) cat_.labels[p] = label;
+                    if (!p.empty() && !label.empty() && table != "Images" && !cat_.labels.count(p))
+                        cat_.labels[p] = label;
                 } else if (key == "Icons" && !label.empty()) {
                     // "{1010,1011}": ids of Images.json rows.
                     for (double id : plistNumbers(value)) {
@@ -334,7 +336,8 @@ void Scanner::scanConfigs(const std::vector<std::string>& files) {
             if (table == "Role") {
                 const std::string json = cleanPath(jstr(row, "Json")), atlas = cleanPath(jstr(row, "Atals"));
                 if (!json.empty() && !atlas.empty()) jsonToAtlas_[json] = atlas;
-                if (!json.empty() && !exists(json)) note("skeleton " + json + " named by " + rel + " is missing (not drawn by artgen)");
+                if (!json.empty() && !exists(json))
+                    note("skeleton " + json + " named by " + rel + " is missing (not drawn by artgen)");
             }
             if (table == "Ani") {
                 const std::string file = cleanPath(jstr(row, "FilePath"));
@@ -349,8 +352,7 @@ void Scanner::scanConfigs(const std::vector<std::string>& files) {
 
 namespace {
 
-void forEachAttachment(const JValue& skins,
-                       const std::function<void(const JValue& att, const std::string& name)>& fn) {
+void forEachAttachment(const JValue& skins, const std::function<void(const JValue& att, const std::string& name)>& fn) {
     auto slotMap = [&](const JValue& slots) {
         if (!slots.IsObject()) return;
         for (auto s = slots.MemberBegin(); s != slots.MemberEnd(); ++s) {
@@ -574,9 +576,11 @@ void Scanner::scanPlist(const std::string& rel) {
         fw.name = name;
         fw.from = rel;
         std::vector<double> r;
-        if (!f.str("frame").empty()) r = plistNumbers(f.str("frame"));
-        else if (!f.str("textureRect").empty()) r = plistNumbers(f.str("textureRect"));
-        else if (const PValue *x = f.get("x"), *y = f.get("y"), *w = f.get("width"), *h = f.get("height");
+        if (!f.str("frame").empty())
+            r = plistNumbers(f.str("frame"));
+        else if (!f.str("textureRect").empty())
+            r = plistNumbers(f.str("textureRect"));
+        else if (const PValue* x = f.get("x"), *y = f.get("y"), *w = f.get("width"), *h = f.get("height");
                  x && y && w && h)
             r = {x->number, y->number, w->number, h->number};
         if (r.size() < 4 || r[2] <= 0 || r[3] <= 0) continue;
@@ -616,7 +620,8 @@ void Scanner::scanSources(const std::string& dir) {
         for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
             const std::string path = (*it)[1].str();
             if (endsWith(path, ".plist")) {
-                if (!exists(cleanPath(path)) && !cat_.sheets.count(cleanPath(path)) && !cat_.armatureFrames.count(cleanPath(path)))
+                if (!exists(cleanPath(path)) && !cat_.sheets.count(cleanPath(path)) &&
+                    !cat_.armatureFrames.count(cleanPath(path)))
                     note(path + " named by " + from + " is missing (not drawn by artgen)");
                 continue;
             }

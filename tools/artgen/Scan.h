@@ -12,8 +12,8 @@ namespace artgen {
 // A resource-relative path made safe: "./" parts dropped, backslashes turned;
 // empty for absolute paths, ".." parts, "null" and other non-paths.
 std::string cleanPath(const std::string& path);
-std::string dirOf(const std::string& path);  // with the trailing '/', or ""
-std::string stemOf(const std::string& path); // file name without folder and extension
+std::string dirOf(const std::string& path);   // with the trailing '/', or ""
+std::string stemOf(const std::string& path);  // file name without folder and extension
 
 // Fills `cat`; `log` gets one line per file that could not be read.
 void scanResources(const std::string& resDir, const std::vector<std::string>& sourceDirs, Catalog& cat,

@@ -28,8 +28,8 @@ class ArtGenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static int counter = 0;
-        root_ = fs::temp_directory_path() /
-                ("artgen_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        root_ =
+            fs::temp_directory_path() / ("artgen_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
         fs::remove_all(root_);
         fs::create_directories(root_ / "res");
     }
@@ -160,7 +160,8 @@ TEST_F(ArtGenTest, SameInputGivesTheSameBytes) {
     run();
     std::map<std::string, std::string> before;
     for (const auto& e : fs::recursive_directory_iterator(res() / "imgs"))
-        if (e.is_regular_file()) before[fs::relative(e.path(), res()).string()] = read(fs::relative(e.path(), res()).string());
+        if (e.is_regular_file())
+            before[fs::relative(e.path(), res()).string()] = read(fs::relative(e.path(), res()).string());
     fs::remove_all(res() / "imgs");
     writeLayout();
     run();
@@ -168,13 +169,14 @@ TEST_F(ArtGenTest, SameInputGivesTheSameBytes) {
 }
 
 TEST_F(ArtGenTest, TilesRepeatWithoutASeam) {
-    const char* const patterns[] = {"floor_wood",  "floor_checker", "floor_stone",  "floor_tile",
-                                    "floor_carpet", "floor_marble", "wall_stripes", "wall_dots",
-                                    "wall_bricks", "wall_flowers", "wall_stars",   "wall_clouds"};
+    const char* const patterns[] = {"floor_wood",   "floor_checker", "floor_stone",  "floor_tile",
+                                    "floor_carpet", "floor_marble",  "wall_stripes", "wall_dots",
+                                    "wall_bricks",  "wall_flowers",  "wall_stars",   "wall_clouds"};
     std::string rows = "[";
     int id = 1;
     for (const char* p : patterns) {
-        rows += std::string(id > 1 ? "," : "") + "{\"ID\": " + std::to_string(id) + ", \"Path\": \"imgs/decoration/" + p + ".png\"}";
+        rows += std::string(id > 1 ? "," : "") + "{\"ID\": " + std::to_string(id) + ", \"Path\": \"imgs/decoration/" +
+                p + ".png\"}";
         ++id;
     }
     rows += ",{\"ID\": 99, \"Path\": \"imgs/tile/qiang_01.png\"}]";
@@ -260,8 +262,8 @@ TEST_F(ArtGenTest, AtlasPageHoldsTheRegionsWhereTheAtlasPutsThem) {
     auto page = load("skeleton/role/role1.png");
     ASSERT_EQ(page->getWidth(), 128);
     ASSERT_EQ(page->getHeight(), 64);
-    EXPECT_GT(page->getPixel(30, 30).a, 200);   // inside the head
-    EXPECT_EQ(page->getPixel(100, 50).a, 0);    // no region there
+    EXPECT_GT(page->getPixel(30, 30).a, 200);  // inside the head
+    EXPECT_EQ(page->getPixel(100, 50).a, 0);   // no region there
     // The arm is stored turned (20 wide, 50 high) and tinted by its slot: drawn light.
     const stage::Color4B arm = page->getPixel(80, 25);
     EXPECT_GT(arm.a, 200);

@@ -91,7 +91,8 @@ std::vector<SoundWant> collect(const std::string& resDir, const std::vector<std:
                 SoundWant w;
                 w.path = (*m)[1].str();
                 // The mini-games' tunes end in "bg" ("catbg.ogg"); their rope hum loops.
-                const bool tune = w.path.find("bgm") != std::string::npos || w.path.find("music") != std::string::npos ||
+                const bool tune = w.path.find("bgm") != std::string::npos ||
+                                  w.path.find("music") != std::string::npos ||
                                   w.path.find("bg.ogg") != std::string::npos;
                 w.loop = tune || w.path.find("rope") != std::string::npos;
                 w.music = tune;

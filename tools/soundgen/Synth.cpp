@@ -92,8 +92,9 @@ Samples music(Rng& rng) {
             const int notes = 1 + static_cast<int>(rng.next() % 2);
             for (int m = 0; m < notes; ++m) {
                 const int step = scale[rng.next() % 8];
-                tone(out, at + beat * static_cast<float>(m) / static_cast<float>(notes), beat / static_cast<float>(notes),
-                     midi(root + 12 + step), midi(root + 12 + step), 0.16f, 0.18f, soft, 2);
+                tone(out, at + beat * static_cast<float>(m) / static_cast<float>(notes),
+                     beat / static_cast<float>(notes), midi(root + 12 + step), midi(root + 12 + step), 0.16f, 0.18f,
+                     soft, 2);
             }
         }
     }
@@ -109,13 +110,13 @@ Samples voice(Rng& rng, int timbre) {
         float harm[3];
     };
     static const Look looks[] = {
-        {330.f, 90.f, 0.11f, {0.5f, 0.2f, 0.1f}},   // a child
+        {330.f, 90.f, 0.11f, {0.5f, 0.2f, 0.1f}},    // a child
         {420.f, 120.f, 0.10f, {0.3f, 0.1f, 0.05f}},  // a girl
-        {150.f, 40.f, 0.16f, {0.6f, 0.4f, 0.2f}},   // grandpa
-        {360.f, 100.f, 0.12f, {0.2f, 0.3f, 0.1f}},  // a young woman
-        {200.f, 60.f, 0.12f, {0.7f, 0.3f, 0.2f}},   // a courier
-        {280.f, 70.f, 0.14f, {0.4f, 0.2f, 0.3f}},   // an older lady
-        {230.f, 80.f, 0.10f, {0.5f, 0.5f, 0.1f}},   // a rider
+        {150.f, 40.f, 0.16f, {0.6f, 0.4f, 0.2f}},    // grandpa
+        {360.f, 100.f, 0.12f, {0.2f, 0.3f, 0.1f}},   // a young woman
+        {200.f, 60.f, 0.12f, {0.7f, 0.3f, 0.2f}},    // a courier
+        {280.f, 70.f, 0.14f, {0.4f, 0.2f, 0.3f}},    // an older lady
+        {230.f, 80.f, 0.10f, {0.5f, 0.5f, 0.1f}},    // a rider
     };
     const Look& look = looks[static_cast<size_t>(timbre) % (sizeof looks / sizeof looks[0])];
     Samples out;
@@ -163,28 +164,27 @@ Plan choose(const std::string& path, const std::string& name, bool isMusic, bool
         Recipe recipe;
     };
     static const Rule rules[] = {
-        {"wrong", Recipe::Wrong},    {"decrease", Recipe::Wrong}, {"escape", Recipe::Wrong},
-        {"gameover", Recipe::Wrong}, {"damage", Recipe::Wrong},   {"junk", Recipe::Fall},
-        {"miao", Recipe::Rise},
-        {"despair", Recipe::Wrong},  {"fail", Recipe::Wrong},     {"lose", Recipe::Wrong},
-        {"bell", Recipe::Bell},      {"register", Recipe::Bell},  {"receipt", Recipe::Bell},
-        {"coin", Recipe::Chime},     {"star", Recipe::Chime},     {"done", Recipe::Chime},
-        {"win", Recipe::Chime},      {"increase", Recipe::Chime}, {"reward", Recipe::Chime},
-        {"unlock", Recipe::Rise},    {"level", Recipe::Chime},    {"right", Recipe::Chime},
-        {"water", Recipe::Water},    {"liquid", Recipe::Water},   {"spray", Recipe::Water},
-        {"detergent", Recipe::Water}, {"wash", Recipe::Water},    {"splash", Recipe::Water},
-        {"sweep", Recipe::Noise},    {"brush", Recipe::Noise},    {"scrub", Recipe::Noise},
-        {"flour", Recipe::Noise},    {"sprinkl", Recipe::Noise},  {"knead", Recipe::Noise},
-        {"rope", Recipe::Noise},     {"whisk", Recipe::Noise},    {"stir", Recipe::Noise},
-        {"cut", Recipe::Cut},        {"slic", Recipe::Cut},       {"knife", Recipe::Cut},
-        {"mixer", Recipe::Buzz},     {"hum", Recipe::Buzz},       {"engine", Recipe::Buzz},
-        {"van", Recipe::Buzz},       {"oven", Recipe::Buzz},
-        {"bump", Recipe::Thud},      {"hit", Recipe::Thud},       {"drop", Recipe::Thud},
-        {"press", Recipe::Thud},     {"egg", Recipe::Thud},       {"board", Recipe::Thud},
-        {"lands", Recipe::Thud},     {"mould", Recipe::Thud},
-        {"open", Recipe::Rise},      {"appear", Recipe::Rise},    {"start", Recipe::Rise},
-        {"welcome", Recipe::Rise},   {"go", Recipe::Rise},
-        {"close", Recipe::Fall},     {"leave", Recipe::Fall},     {"bye", Recipe::Fall},
+        {"wrong", Recipe::Wrong},    {"decrease", Recipe::Wrong},  {"escape", Recipe::Wrong},
+        {"gameover", Recipe::Wrong}, {"damage", Recipe::Wrong},    {"junk", Recipe::Fall},
+        {"miao", Recipe::Rise},      {"despair", Recipe::Wrong},   {"fail", Recipe::Wrong},
+        {"lose", Recipe::Wrong},     {"bell", Recipe::Bell},       {"register", Recipe::Bell},
+        {"receipt", Recipe::Bell},   {"coin", Recipe::Chime},      {"star", Recipe::Chime},
+        {"done", Recipe::Chime},     {"win", Recipe::Chime},       {"increase", Recipe::Chime},
+        {"reward", Recipe::Chime},   {"unlock", Recipe::Rise},     {"level", Recipe::Chime},
+        {"right", Recipe::Chime},    {"water", Recipe::Water},     {"liquid", Recipe::Water},
+        {"spray", Recipe::Water},    {"detergent", Recipe::Water}, {"wash", Recipe::Water},
+        {"splash", Recipe::Water},   {"sweep", Recipe::Noise},     {"brush", Recipe::Noise},
+        {"scrub", Recipe::Noise},    {"flour", Recipe::Noise},     {"sprinkl", Recipe::Noise},
+        {"knead", Recipe::Noise},    {"rope", Recipe::Noise},      {"whisk", Recipe::Noise},
+        {"stir", Recipe::Noise},     {"cut", Recipe::Cut},         {"slic", Recipe::Cut},
+        {"knife", Recipe::Cut},      {"mixer", Recipe::Buzz},      {"hum", Recipe::Buzz},
+        {"engine", Recipe::Buzz},    {"van", Recipe::Buzz},        {"oven", Recipe::Buzz},
+        {"bump", Recipe::Thud},      {"hit", Recipe::Thud},        {"drop", Recipe::Thud},
+        {"press", Recipe::Thud},     {"egg", Recipe::Thud},        {"board", Recipe::Thud},
+        {"lands", Recipe::Thud},     {"mould", Recipe::Thud},      {"open", Recipe::Rise},
+        {"appear", Recipe::Rise},    {"start", Recipe::Rise},      {"welcome", Recipe::Rise},
+        {"go", Recipe::Rise},        {"close", Recipe::Fall},      {"leave", Recipe::Fall},
+        {"bye", Recipe::Fall},
     };
     p.recipe = Recipe::Click;
     for (const Rule& r : rules)
@@ -201,63 +201,53 @@ Samples render(const Plan& plan) {
     Samples out;
     const float bright[] = {0.3f, 0.15f, 0.05f};
     switch (plan.recipe) {
-    case Recipe::Click:
-        tone(out, 0.f, 0.08f, 1200.f * shift, 900.f * shift, 0.5f, 0.02f, bright, 2);
-        break;
-    case Recipe::Rise:
-        tone(out, 0.f, 0.25f, 400.f * shift, 900.f * shift, 0.4f, 0.15f, bright, 3);
-        break;
-    case Recipe::Fall:
-        tone(out, 0.f, 0.25f, 800.f * shift, 350.f * shift, 0.4f, 0.15f, bright, 3);
-        break;
-    case Recipe::Chime: {
-        const int notes[] = {76, 79, 84};
-        for (int i = 0; i < 3; ++i)
-            tone(out, 0.07f * static_cast<float>(i), 0.5f, midi(notes[i]) * shift, midi(notes[i]) * shift, 0.3f, 0.2f,
-                 bright, 2);
-        break;
-    }
-    case Recipe::Bell: {
-        const float partials[] = {0.6f, 0.0f, 0.3f};
-        tone(out, 0.f, 1.0f, 880.f * shift, 880.f * shift, 0.35f, 0.35f, partials, 3);
-        tone(out, 0.25f, 1.0f, 660.f * shift, 660.f * shift, 0.35f, 0.35f, partials, 3);
-        break;
-    }
-    case Recipe::Noise:
-        for (int i = 0; i < 3; ++i) noise(out, rng, 0.16f * static_cast<float>(i), 0.16f, 0.5f, 0.6f, 0.04f, 0.06f);
-        break;
-    case Recipe::Water:
-        noise(out, rng, 0.f, plan.loop ? 2.0f : 0.8f, 0.45f, 0.25f, 0.05f, plan.loop ? 100.f : 0.4f);
-        for (int i = 0; i < 4; ++i) {
-            const float f = 600.f + 500.f * rng.unit();
-            tone(out, 0.15f * static_cast<float>(i) + 0.05f * rng.unit(), 0.06f, f, f * 1.6f, 0.12f, 0.03f);
+        case Recipe::Click: tone(out, 0.f, 0.08f, 1200.f * shift, 900.f * shift, 0.5f, 0.02f, bright, 2); break;
+        case Recipe::Rise: tone(out, 0.f, 0.25f, 400.f * shift, 900.f * shift, 0.4f, 0.15f, bright, 3); break;
+        case Recipe::Fall: tone(out, 0.f, 0.25f, 800.f * shift, 350.f * shift, 0.4f, 0.15f, bright, 3); break;
+        case Recipe::Chime: {
+            const int notes[] = {76, 79, 84};
+            for (int i = 0; i < 3; ++i)
+                tone(out, 0.07f * static_cast<float>(i), 0.5f, midi(notes[i]) * shift, midi(notes[i]) * shift, 0.3f,
+                     0.2f, bright, 2);
+            break;
         }
-        break;
-    case Recipe::Thud:
-        tone(out, 0.f, 0.2f, 180.f * shift, 70.f * shift, 0.7f, 0.06f);
-        noise(out, rng, 0.f, 0.05f, 0.3f, 0.4f, 0.002f, 0.015f);
-        break;
-    case Recipe::Cut:
-        noise(out, rng, 0.f, 0.09f, 0.6f, 1.0f, 0.002f, 0.025f);
-        tone(out, 0.02f, 0.08f, 2500.f * shift, 1800.f * shift, 0.15f, 0.03f);
-        break;
-    case Recipe::Buzz: {
-        const float saw[] = {0.5f, 0.33f, 0.25f, 0.2f};
-        const float len = plan.loop ? 2.0f : 1.0f;
-        tone(out, 0.f, len, 110.f * shift, 110.f * shift, 0.25f, plan.loop ? 100.f : 0.6f, saw, 4);
-        noise(out, rng, 0.f, len, 0.08f, 0.3f, 0.02f, plan.loop ? 100.f : 0.6f);
-        break;
-    }
-    case Recipe::Wrong:
-        tone(out, 0.f, 0.18f, 330.f, 300.f, 0.4f, 0.1f, bright, 3);
-        tone(out, 0.2f, 0.3f, 250.f, 200.f, 0.4f, 0.15f, bright, 3);
-        break;
-    case Recipe::Voice:
-        out = voice(rng, plan.timbre);
-        break;
-    case Recipe::Music:
-        out = music(rng);
-        break;
+        case Recipe::Bell: {
+            const float partials[] = {0.6f, 0.0f, 0.3f};
+            tone(out, 0.f, 1.0f, 880.f * shift, 880.f * shift, 0.35f, 0.35f, partials, 3);
+            tone(out, 0.25f, 1.0f, 660.f * shift, 660.f * shift, 0.35f, 0.35f, partials, 3);
+            break;
+        }
+        case Recipe::Noise:
+            for (int i = 0; i < 3; ++i) noise(out, rng, 0.16f * static_cast<float>(i), 0.16f, 0.5f, 0.6f, 0.04f, 0.06f);
+            break;
+        case Recipe::Water:
+            noise(out, rng, 0.f, plan.loop ? 2.0f : 0.8f, 0.45f, 0.25f, 0.05f, plan.loop ? 100.f : 0.4f);
+            for (int i = 0; i < 4; ++i) {
+                const float f = 600.f + 500.f * rng.unit();
+                tone(out, 0.15f * static_cast<float>(i) + 0.05f * rng.unit(), 0.06f, f, f * 1.6f, 0.12f, 0.03f);
+            }
+            break;
+        case Recipe::Thud:
+            tone(out, 0.f, 0.2f, 180.f * shift, 70.f * shift, 0.7f, 0.06f);
+            noise(out, rng, 0.f, 0.05f, 0.3f, 0.4f, 0.002f, 0.015f);
+            break;
+        case Recipe::Cut:
+            noise(out, rng, 0.f, 0.09f, 0.6f, 1.0f, 0.002f, 0.025f);
+            tone(out, 0.02f, 0.08f, 2500.f * shift, 1800.f * shift, 0.15f, 0.03f);
+            break;
+        case Recipe::Buzz: {
+            const float saw[] = {0.5f, 0.33f, 0.25f, 0.2f};
+            const float len = plan.loop ? 2.0f : 1.0f;
+            tone(out, 0.f, len, 110.f * shift, 110.f * shift, 0.25f, plan.loop ? 100.f : 0.6f, saw, 4);
+            noise(out, rng, 0.f, len, 0.08f, 0.3f, 0.02f, plan.loop ? 100.f : 0.6f);
+            break;
+        }
+        case Recipe::Wrong:
+            tone(out, 0.f, 0.18f, 330.f, 300.f, 0.4f, 0.1f, bright, 3);
+            tone(out, 0.2f, 0.3f, 250.f, 200.f, 0.4f, 0.15f, bright, 3);
+            break;
+        case Recipe::Voice: out = voice(rng, plan.timbre); break;
+        case Recipe::Music: out = music(rng); break;
     }
     if (plan.loop && plan.recipe != Recipe::Music && !out.empty()) {
         // Cross-fade the ends so a looping effect does not click where it restarts.

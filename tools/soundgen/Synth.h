@@ -13,26 +13,26 @@ using Samples = std::vector<float>;
 
 // What kind of sound a file is, chosen from its path and name.
 enum class Recipe {
-    Click,      // button taps, dial ticks
-    Rise,       // opening, appearing, unlocking
-    Fall,       // closing, leaving
-    Chime,      // coins, stars, success
-    Bell,       // door bell, cash register
-    Noise,      // sweeping, brushing, scrubbing, pouring dry things
-    Water,      // water, pouring liquid, spraying
-    Thud,       // drops, bumps, presses
-    Cut,        // knives, slicing
-    Buzz,       // mixer, oven hum, engines
-    Wrong,      // wrong choice, time lost
-    Voice,      // a customer's short phrase
-    Music,      // a looping tune
+    Click,  // button taps, dial ticks
+    Rise,   // opening, appearing, unlocking
+    Fall,   // closing, leaving
+    Chime,  // coins, stars, success
+    Bell,   // door bell, cash register
+    Noise,  // sweeping, brushing, scrubbing, pouring dry things
+    Water,  // water, pouring liquid, spraying
+    Thud,   // drops, bumps, presses
+    Cut,    // knives, slicing
+    Buzz,   // mixer, oven hum, engines
+    Wrong,  // wrong choice, time lost
+    Voice,  // a customer's short phrase
+    Music,  // a looping tune
 };
 
 struct Plan {
     Recipe recipe = Recipe::Click;
-    uint32_t seed = 0;   // varies pitch and rhythm between files of one recipe
-    int timbre = 0;      // voices: one timbre per customer role
-    bool loop = false;   // loops are written so their end meets their start
+    uint32_t seed = 0;  // varies pitch and rhythm between files of one recipe
+    int timbre = 0;     // voices: one timbre per customer role
+    bool loop = false;  // loops are written so their end meets their start
 };
 
 // Picks the recipe for a resource path and its readable name (may be empty).

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         bytesTotal += bytes.size();
         if (!quiet) std::printf("wrote %s (%zu bytes)%s\n", w.path.c_str(), bytes.size(), dryRun ? " [dry run]" : "");
     }
-    std::printf("soundgen: %d %s, %d present, %d failed, %.1f kB\n", written, dryRun ? "to write" : "written",
-                present, failed, static_cast<double>(bytesTotal) / 1024.0);
+    std::printf("soundgen: %d %s, %d present, %d failed, %.1f kB\n", written, dryRun ? "to write" : "written", present,
+                failed, static_cast<double>(bytesTotal) / 1024.0);
     return failed == 0 ? 0 : 1;
 }

@@ -33,12 +33,13 @@ void IngredientWidget::startStream() {
     const char* file = _particleFile;
     RefPtr<Node> render(_render);
     _render->runAction(Sequence::create(DelayTime::create(_delay), CallFunc::create([render, file, start, end] {
-        ParticleSystem* stream = ParticleSystem::create(file);
-        if (!stream) return;
-        stream->setPosition(start);
-        render->addChild(stream, kParticleZOrder);
-        stream->runAction(Sequence::create(MoveTo::create(kStreamTime, end), Hide::create()));
-    })));
+                                            ParticleSystem* stream = ParticleSystem::create(file);
+                                            if (!stream) return;
+                                            stream->setPosition(start);
+                                            render->addChild(stream, kParticleZOrder);
+                                            stream->runAction(
+                                                Sequence::create(MoveTo::create(kStreamTime, end), Hide::create()));
+                                        })));
 }
 
 void IngredientWidget::startBurst() {
@@ -51,12 +52,13 @@ void IngredientWidget::startBurst() {
         const char* file = _particleFile;
         RefPtr<Node> render(_render);
         dot->runAction(Sequence::create(DelayTime::create(kBurstDelay), CallFunc::create([render, file, at] {
-            ParticleSystem* burst = ParticleSystem::create(file);
-            if (!burst) return;
-            burst->setPosition(at);
-            render->addChild(burst, kParticleZOrder);
-            burst->runAction(Sequence::create(DelayTime::create(kBurstTime), Hide::create()));
-        })));
+                                            ParticleSystem* burst = ParticleSystem::create(file);
+                                            if (!burst) return;
+                                            burst->setPosition(at);
+                                            render->addChild(burst, kParticleZOrder);
+                                            burst->runAction(
+                                                Sequence::create(DelayTime::create(kBurstTime), Hide::create()));
+                                        })));
     }
     if (!any) reportData("its animation has neither \"Img_Dot_1\" nor \"Img_Dot_2\"; the shake shows no particles");
 }

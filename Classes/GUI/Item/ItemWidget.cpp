@@ -107,8 +107,9 @@ void ItemWidget::doWidget() {
             if (!_timeline->IsAnimationInfoExists("aniHit") && _item->TriggerType == 2)
                 reportData("its animation has no \"aniHit\"; each use happens at once");
         } else {
-            reportData("its animation (ArmatureID) cannot be loaded; the item only shows its layout picture "
-                       "and takes no touch");
+            reportData(
+                "its animation (ArmatureID) cannot be loaded; the item only shows its layout picture "
+                "and takes no touch");
             _render = nullptr;
             _bUsable = false;
             _layoutImage->setTouchEnabled(false);
@@ -128,7 +129,8 @@ void ItemWidget::doWidget() {
             }
         }
         if (_render) {
-            _touchManager = CTouchManager::create(this, &ItemWidget::gestureClickCallBack, &ItemWidget::gestureCallBack);
+            _touchManager =
+                CTouchManager::create(this, &ItemWidget::gestureClickCallBack, &ItemWidget::gestureCallBack);
             if (_touchManager) addChild(_touchManager);
         }
     }
@@ -384,19 +386,19 @@ void ItemWidget::playTriggerSpineAnimation() {
     _layoutImage->stopAllActions();
     const Vec2 destination = toParentSpace(worldPositionOf(target));
     const float t = travelTime(_layoutImage->getPosition(), destination);
-    _layoutImage->runAction(Sequence::create(
-        Spawn::create(MoveTo::create(t, destination), ScaleTo::create(t, target->getScaleX())),
-        CallFunc::create([this] {
-            if (_timeline) {
-                _timeline->play("aniTrigger", false);
-                _timeline->setLastFrameCallFunc([this] {
-                    showGestureTips();
-                    _timeline->clearLastFrameCallFunc();
-                });
-            }
-            if (_touchManager) _touchManager->addTouchCallback();
-            showGestureTips();
-        })));
+    _layoutImage->runAction(
+        Sequence::create(Spawn::create(MoveTo::create(t, destination), ScaleTo::create(t, target->getScaleX())),
+                         CallFunc::create([this] {
+                             if (_timeline) {
+                                 _timeline->play("aniTrigger", false);
+                                 _timeline->setLastFrameCallFunc([this] {
+                                     showGestureTips();
+                                     _timeline->clearLastFrameCallFunc();
+                                 });
+                             }
+                             if (_touchManager) _touchManager->addTouchCallback();
+                             showGestureTips();
+                         })));
 }
 
 void ItemWidget::changeTargetWidget(Widget* target) {

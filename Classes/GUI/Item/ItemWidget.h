@@ -196,7 +196,7 @@ protected:
     const Item* _item = nullptr;
     stage::ui::ImageView* _layoutImage = nullptr;  // owns this widget
     float _touchScale = 1.0f;
-    std::vector<stage::ui::Widget*> _targets;      // the form's widgets, not owned
+    std::vector<stage::ui::Widget*> _targets;  // the form's widgets, not owned
     bool _bDraggable = true;
     int _collisionType = 0;
     bool _bTouched = false;
@@ -212,10 +212,10 @@ protected:
     stage::Node* _render = nullptr;                  // child
     stage::Node* _tipsNode = nullptr;                // child of _render
     stage::ui::ActionTimeline* _tipsTimeline = nullptr;
-    CTouchManager* _touchManager = nullptr;          // child
+    CTouchManager* _touchManager = nullptr;  // child
     bool _bGesturing = false;
     bool _bHitDone = false;  // the current hit clip has performed its use
     int _collideIndex = 0;
-    bool _bUsable = true;    // false when the row cannot build a working item
+    bool _bUsable = true;  // false when the row cannot build a working item
     std::vector<std::string> _reported;
 };
