@@ -13,19 +13,15 @@
 #include "stage/ui/ActionTimeline.h"
 #include "stage/ui/ImageView.h"
 #include "test_kitchen_steps_support.h"
+#include "test_shot_windows.h"
 
 using namespace stage;
 using stage::ui::Widget;
 
 namespace {
 
-struct Window {
-    const char* name;
-    int w, h;      // frame
-    float dw, dh;  // design
-};
-constexpr Window kWindows[] = {
-    {"960", 960, 640, 960, 640}, {"1136", 1136, 640, 1136, 640}, {"1024", 1024, 768, 960, 720}};
+using shots_test::kWindows;
+using shots_test::Window;
 
 class FetchShots : public steps_test::StepTest {
 protected:
@@ -35,15 +31,7 @@ protected:
         if (!dir) GTEST_SKIP() << "set PIZZERIA_SHOTS to a folder to write the pictures";
         folder = std::string(dir) + "/";
     }
-    void useWindow(const Window& w) {
-        GLView* view = GLView::create("shots", Size(static_cast<float>(w.w), static_cast<float>(w.h)));
-        view->setDesignResolutionSize(w.dw, w.dh, ResolutionPolicy::SHOW_ALL);
-        director->setOpenGLView(view);
-        GAME_DEFAULT_W = w.dw;
-        GAME_DEFAULT_H = w.dh;
-        GAME_SCALE_X = w.dw / 960.0f;
-        GAME_SCALE_Y = w.dh / 640.0f;
-    }
+    void useWindow(const Window& w) { shots_test::useWindow(director, w); }
     template <class T>
     void shoot(const char* name, int id, std::function<void(T*)> middle, std::function<void(T*)> end) {
         for (const Window& w : kWindows) {
