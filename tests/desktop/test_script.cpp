@@ -414,3 +414,37 @@ TEST_F(ScriptTest, ScreenshotAndDumpWriteOnlyToNewOrRegularFiles) {
     EXPECT_NE(FileUtils::getInstance()->getStringFromFile(d + "old.json").find("\"scene\""), std::string::npos);
     EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(d + "new.png"), "png");
 }
+
+TEST_F(ScriptTest, IncludesScriptsFromItsOwnFolderOnly) {
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream((dir / name).string()) << text;
+    };
+    write("tap_twice.inc", "tap Btn_Play\ninclude tap_once.inc\nbogus\n");
+    write("tap_once.inc", "tap Btn_Play\n");
+    write("loop.inc", "tap Btn_Play\ninclude loop.inc\n");
+    fs::create_directories(dir / "sub");
+    write("sub/hidden.inc", "tap Btn_Play\n");
+    write("main.script",
+          "include tap_twice.inc\n"
+          "include sub/hidden.inc\n"
+          "include ../main.script\n"
+          "include missing.inc\n"
+          "include loop.inc\n"
+          "tap Btn_Play\n");
+    out.str("");
+    err.str("");
+    desktop::ScriptDriver driver(out, err);
+    // bogus, the three refused includes and the too-deep one fail; every tap ran.
+    const int errors = driver.runFile((dir / "main.script").string());
+    EXPECT_EQ(clicks, 2 + desktop::ScriptDriver::kMaxIncludeDepth + 1) << err.str();
+    const std::string e = err.str();
+    EXPECT_NE(e.find("tap_twice.inc line 3: unknown command bogus"), std::string::npos) << e;
+    EXPECT_NE(e.find("line 2: include sub/hidden.inc: a file name in the script's folder"), std::string::npos) << e;
+    EXPECT_NE(e.find("line 3: include ../main.script: a file name"), std::string::npos) << e;
+    EXPECT_NE(e.find("line 4: include missing.inc: cannot be read"), std::string::npos) << e;
+    EXPECT_NE(e.find("loop.inc line 2: include loop.inc: more than 8 levels deep"), std::string::npos) << e;
+    EXPECT_EQ(errors, 5) << e;
+    // A script given as text has no folder to include from.
+    EXPECT_EQ(run("include tap_once.inc\n"), 1);
+    EXPECT_NE(err.str().find("line 1: include needs a script file"), std::string::npos) << err.str();
+}
