@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kTag = "express";
 constexpr int kBlinkTag = 6601;
 // Lanes where the map gives none: about 120 px apart around the middle.
-constexpr float kDefaultLaneOffsets[ExpressGameForm::kLanes] = {120, 0, -120, -240};
+constexpr float kDefaultLaneOffsets[ExpressGameForm::kLanes] = {150, 30, -90, -210};
 // The van's box when its picture is missing.
 const Size kVanFallbackSize(200, 100);
 

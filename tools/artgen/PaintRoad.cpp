@@ -148,8 +148,9 @@ void walkway(Canvas& c, bool kerbBelow) {
     const double top = kerbBelow ? 0 : kerb, bottom = kerbBelow ? h - kerb : h;
     cairo_rectangle(cr, 0, 0, w, h);
     fill(cr, Rgb::hex(0xd7c4a8));
-    const double rowH = (bottom - top) / 2;
-    for (int r = 0; r < 2; ++r)
+    const int rows = std::max(2, static_cast<int>(std::lround((bottom - top) / 28)));
+    const double rowH = (bottom - top) / rows;
+    for (int r = 0; r < rows; ++r)
         for (double x = r % 2 ? -25 : 0; x < w; x += 50) {
             roundRect(cr, x + 2, top + r * rowH + 2, 46, rowH - 4, 4);
             fill(cr, (static_cast<int>(x / 50) + r) % 3 ? Rgb::hex(0xe8d9c0) : Rgb::hex(0xdecbab));
