@@ -25,12 +25,14 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "Entity/Player.h"
 #include "Entity/RoleList.h"
 #include "Express/Car.h"
 #include "Express/ExpressGameForm.h"
 #include "GameMain.h"
 #include "Hall/GameScene.h"
 #include "Hall/HallForm.h"
+#include "Kitchen/MarkStarsForm.h"
 #include "MiniGame/Box.h"
 #include "MiniGame/MiniFindCatScene.h"
 #include "MiniGame/MiniFishingScene.h"
@@ -351,6 +353,39 @@ void BM_Express(benchmark::State& state, int w, int h) {
     director->reset();
 }
 
+// ---- serving
+
+// The star marking popup over the hall with ten stars: the badges, the stars
+// landing one by one with their sparkles, the Next button breathing. It is
+// opened again every 6 s, so the frames cover the whole reveal.
+void BM_StarMarking(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    HallScene scene = buildHall(6);
+    RefPtr<RoleArmature> customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f);
+    customer->stars = 10;
+    Player::getInstance()->setCurrentRole(customer.get());
+    RefPtr<MarkStarsForm> popup;
+    long n = 0;
+    auto before = [&] {
+        if (n++ % 360 != 0) return;
+        if (popup) popup->removeFromParent();
+        popup = MarkStarsForm::create();
+        popup->show();
+    };
+    FrameTimer timer(w, h);
+    for (int i = 0; i < 60; ++i) timer.frame(nullptr, before);  // warm: pictures loaded
+    n = 0;
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, before);
+    timer.report(state);
+    if (popup) popup->removeFromParent();
+    popup = nullptr;
+    Player::getInstance()->setCurrentRole(nullptr);
+    customer = nullptr;
+    scene = HallScene();
+    Director::getInstance()->reset();
+}
+
 // ---- the mini-games at their busiest: one frame of update plus a 960 x 640 render
 
 // A running scene holding a fresh game layer over the real resources; sound off.
@@ -470,6 +505,15 @@ int main(int argc, char** argv) {
     for (const auto& size : sizes) {
         const std::string name = "express/all cars/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
         benchmark::RegisterBenchmark(name.c_str(), BM_Express, size[0], size[1])
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(240)
+            ->ComputeStatistics("min", minimum);
+    }
+    // Serving, next to the hall rows of the same size.
+    for (const auto& size : sizes) {
+        const std::string name = "star marking/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        benchmark::RegisterBenchmark(name.c_str(), BM_StarMarking, size[0], size[1])
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(240)
