@@ -9,6 +9,7 @@
 #include "Express/ExpressLevelData.h"
 #include "Hall/GameScene.h"
 #include "Hall/NavMenuForm.h"
+#include "Kitchen/MarkStarsForm.h"
 #include "Kitchen/OrderScore.h"
 #include "Platform/MavSDK.h"
 #include "Sound/SoundManage.h"
@@ -400,10 +401,19 @@ void ExpressGameForm::showGameOver() {
 
 void ExpressGameForm::openStarMarking() {
     sound()->playSound(kPopupSound);
-    GameScene* scene = GameScene::running();
-    if (!scene) return;
-    scene->showWinForm(WINDOW_ID_CHECKOUT);
-    sound()->playMusic(kCheckoutMusic);
+    // The checkout follows the stars; the callback reaches for the day, not this form.
+    auto toCheckout = [] {
+        if (GameScene* scene = GameScene::running()) scene->showWinForm(WINDOW_ID_CHECKOUT);
+        sound()->playMusic(kCheckoutMusic);
+    };
+    MarkStarsForm* stars = MarkStarsForm::create();
+    if (!stars) {
+        STAGE_LOG_WARN(kTag, "the star marking cannot be shown; the checkout follows at once");
+        toCheckout();
+        return;
+    }
+    stars->setCloseCallback(toCheckout);
+    stars->show();
 }
 
 void ExpressGameForm::refresh(Ref*) {

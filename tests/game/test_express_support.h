@@ -12,6 +12,7 @@
 #include "Express/ExpressGameForm.h"
 #include "GUI/AlertDialog.h"
 #include "GUI/UIManager.h"
+#include "Kitchen/MarkStarsForm.h"
 #include "Kitchen/OrderScore.h"
 #include "stage/scene/Label.h"
 #include "test_kitchen_order.h"
@@ -95,8 +96,19 @@ protected:
         return order::scoreOf(ItemList::getInstance()->getModelByID(kRecipe), p->selFoods(), p->fermentResult(),
                               p->bakeResult());
     }
-    // Closes the star marking when it is open.
-    void finishStarMarking() {}
+    // The star marking is open: its stars come one by one, then its Next closes it.
+    void finishStarMarking() {
+        auto* stars = dynamic_cast<MarkStarsForm*>(UIManager::getInstance()->findForm(WINDOW_ID_STAR_MARKING));
+        ASSERT_NE(stars, nullptr);
+        for (int i = 0; i < 60 * 10 && !stars->starsRevealed(); ++i) frames(1);
+        advance(MarkStarsForm::kNextDelay + 0.1);
+        stage::ui::Widget* next = widget(stars, "Btn_Next");
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(next->isVisible());
+        tap(next);
+        advance(0.5);
+        EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_STAR_MARKING), nullptr);
+    }
 
     ExpressGameForm* form = nullptr;
     std::vector<stage::RefPtr<Car>> kept;
