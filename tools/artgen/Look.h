@@ -100,6 +100,8 @@ const char* kindName(Kind k);
 // gives a default size when nothing names one.
 bool miniGameLook(const std::string& stem, Look& look);
 bool miniGameSize(const Look& look, int& w, int& h);
+// The boxing step's pictures (PaintBox.cpp): their size by part and state.
+bool boxingSize(const Look& look, int& w, int& h);
 
 // A friendly colour for a name (bright, never muddy).
 Rgb colorFor(const std::string& name);
