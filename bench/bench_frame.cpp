@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,7 +28,10 @@
 #include "Entity/RoleList.h"
 #include "GameMain.h"
 #include "Hall/GameScene.h"
+#include "Entity/ItemList.h"
+#include "Entity/Player.h"
 #include "Hall/HallForm.h"
+#include "Kitchen/BoundingBoxForm.h"
 #include "MiniGame/Box.h"
 #include "MiniGame/MiniFindCatScene.h"
 #include "MiniGame/MiniFishingScene.h"
@@ -42,6 +46,7 @@
 #include "stage/base/Clock.h"
 #include "stage/base/Log.h"
 #include "stage/base/Ref.h"
+#include "stage/input/EventDispatcher.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/render/Image.h"
 #include "stage/scene/Director.h"
@@ -301,6 +306,52 @@ void BM_Hall(benchmark::State& state, int customers, int w, int h) {
     Director::getInstance()->reset();
 }
 
+// ---- the boxing step at its busiest: the sliced pizza with its toppings in
+// the open box, a flap being swiped (the finger moves every frame) and the
+// box list shown, in the same window and against the same limit as the hall.
+
+void BM_Boxing(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    RefPtr<GameScene> day(GameScene::create());
+    Director* director = Director::getInstance();
+    director->replaceScene(day.get());
+    director->advanceFrames(1);
+    Player* player = Player::getInstance();
+    player->setSelFoods({});
+    for (int id : {1, 3, 10, 17, 20}) player->addSelFood(ItemList::getInstance()->getFoodMaterialsByID(id));
+    player->setFermentResult(2);
+    player->setBakeResult(2);
+    for (int i = 0; i < 12; ++i)
+        player->addItemData(i % 2 ? 3 : 1, i % 2 ? 10 : 1,
+                            Vec2(180 + 110 * std::cos(i * 0.52f), 180 + 110 * std::sin(i * 0.52f)));
+    day->showWinForm(WINDOW_ID_BOUNDING_BOX);
+    director->advance(GameScene::kLoadingSeconds + 0.6);
+    auto* form = dynamic_cast<BoundingBoxForm*>(day->getCurrentNode());
+    if (!form) {
+        state.SkipWithError("the boxing step did not start");
+        return;
+    }
+    Node* flap = form->getFlap(3);
+    const Vec2 at = flap->getParent()->convertToWorldSpace(flap->getPosition());
+    EventDispatcher* input = director->getEventDispatcher();
+    input->queueTouch(TouchPhase::Began, 1, at);
+    FrameTimer timer(w, h);
+    long n = 0;
+    // The finger wanders on the flap and never goes far enough left to close it.
+    auto before = [&] {
+        input->queueTouch(TouchPhase::Moved, 1, at + Vec2(static_cast<float>(++n % 9), 0));
+    };
+    for (int i = 0; i < 60; ++i) timer.frame(nullptr, before);
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, before);
+    timer.report(state);
+    input->queueTouch(TouchPhase::Ended, 1, at);
+    director->advanceFrames(1);
+    day = nullptr;
+    player->reset();
+    Director::getInstance()->reset();
+}
+
 // ---- the mini-games at their busiest: one frame of update plus a 960 x 640 render
 
 // A running scene holding a fresh game layer over the real resources; sound off.
@@ -417,6 +468,14 @@ int main(int argc, char** argv) {
                 ->Iterations(240)
                 ->ComputeStatistics("min", minimum);
         }
+    for (const auto& size : sizes) {
+        const std::string name = "boxing/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Boxing, size[0], size[1])
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(240)
+            ->ComputeStatistics("min", minimum);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
