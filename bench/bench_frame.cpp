@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "Entity/Player.h"
 #include "Entity/RoleList.h"
 #include "GameMain.h"
 #include "Hall/GameScene.h"
@@ -32,6 +33,7 @@
 #include "Entity/Player.h"
 #include "Hall/HallForm.h"
 #include "Kitchen/BoundingBoxForm.h"
+#include "Kitchen/MarkStarsForm.h"
 #include "MiniGame/Box.h"
 #include "MiniGame/MiniFindCatScene.h"
 #include "MiniGame/MiniFishingScene.h"
@@ -352,6 +354,39 @@ void BM_Boxing(benchmark::State& state, int w, int h) {
     Director::getInstance()->reset();
 }
 
+// ---- serving
+
+// The star marking popup over the hall with ten stars: the badges, the stars
+// landing one by one with their sparkles, the Next button breathing. It is
+// opened again every 6 s, so the frames cover the whole reveal.
+void BM_StarMarking(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    HallScene scene = buildHall(6);
+    RefPtr<RoleArmature> customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f);
+    customer->stars = 10;
+    Player::getInstance()->setCurrentRole(customer.get());
+    RefPtr<MarkStarsForm> popup;
+    long n = 0;
+    auto before = [&] {
+        if (n++ % 360 != 0) return;
+        if (popup) popup->removeFromParent();
+        popup = MarkStarsForm::create();
+        popup->show();
+    };
+    FrameTimer timer(w, h);
+    for (int i = 0; i < 60; ++i) timer.frame(nullptr, before);  // warm: pictures loaded
+    n = 0;
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, before);
+    timer.report(state);
+    if (popup) popup->removeFromParent();
+    popup = nullptr;
+    Player::getInstance()->setCurrentRole(nullptr);
+    customer = nullptr;
+    scene = HallScene();
+    Director::getInstance()->reset();
+}
+
 // ---- the mini-games at their busiest: one frame of update plus a 960 x 640 render
 
 // A running scene holding a fresh game layer over the real resources; sound off.
@@ -456,25 +491,21 @@ BENCHMARK(BM_FrameFindCatSwapping)->Unit(benchmark::kMillisecond)->Iterations(60
 double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 int main(int argc, char** argv) {
+    // Every screen row is timed by hand (update and draw), 240 frames, with its best frame.
+    auto row = [](benchmark::internal::Benchmark* b) {
+        b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240)->ComputeStatistics("min", minimum);
+    };
     // The screens, by name: "hall/6 customers/960x640".
     const int sizes[][2] = {{960, 640}, {1920, 1080}};
-    for (const auto& size : sizes)
-        for (int customers : {1, 6, 12, 50}) {
-            const std::string name = "hall/" + std::to_string(customers) + " customers/" + std::to_string(size[0]) +
-                                     "x" + std::to_string(size[1]);
-            benchmark::RegisterBenchmark(name.c_str(), BM_Hall, customers, size[0], size[1])
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(240)
-                ->ComputeStatistics("min", minimum);
-        }
     for (const auto& size : sizes) {
-        const std::string name = "boxing/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Boxing, size[0], size[1])
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(240)
-            ->ComputeStatistics("min", minimum);
+        const std::string suffix = "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        for (int customers : {1, 6, 12, 50}) {
+            const std::string name = "hall/" + std::to_string(customers) + " customers" + suffix;
+            row(benchmark::RegisterBenchmark(name.c_str(), BM_Hall, customers, size[0], size[1]));
+        }
+        // Serving, next to the hall rows of the same size.
+        row(benchmark::RegisterBenchmark(("boxing" + suffix).c_str(), BM_Boxing, size[0], size[1]));
+        row(benchmark::RegisterBenchmark(("star marking" + suffix).c_str(), BM_StarMarking, size[0], size[1]));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -209,6 +209,35 @@ TEST_F(ScriptTest, RawTouchesBackKeySavesAndForms) {
     EXPECT_EQ(doc["frames"].GetUint64(), 3u + 62 + 2);
 }
 
+TEST(SceneDumpOrder, ListsAndPlacedPiecesRoundedForTheExpectations) {
+    desktop::SceneDump::setOrderProvider([] {
+        desktop::SceneDump::OrderState order;
+        order.lists = {{"chosen", {2, 3}}, {"bake", {0}}, {"placed", {}}};
+        order.pieces = {{2, 110.04f, 119.96f, -89.96f, 1.196f}, {18, 180.0f, -0.04f, -0.02f, 0.5f}};
+        return order;
+    });
+    const std::string json = desktop::SceneDump::toJson();
+    desktop::SceneDump::setOrderProvider(nullptr);
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << json;
+    const rapidjson::Value& order = doc["order"];
+    ASSERT_EQ(order["chosen"].Size(), 2u);
+    EXPECT_EQ(order["chosen"][1].GetInt(), 3);
+    EXPECT_EQ(order["placed"].Size(), 0u);
+    ASSERT_EQ(order["pieces"].Size(), 2u);
+    const rapidjson::Value& first = order["pieces"][0];
+    EXPECT_EQ(first["id"].GetInt(), 2);
+    EXPECT_DOUBLE_EQ(first["x"].GetDouble(), 110.0);
+    EXPECT_DOUBLE_EQ(first["y"].GetDouble(), 120.0);
+    EXPECT_DOUBLE_EQ(first["rotation"].GetDouble(), -90.0);
+    EXPECT_DOUBLE_EQ(first["scale"].GetDouble(), 1.2);
+    // Values that round to nothing are written as 0, never "-0.0".
+    EXPECT_NE(json.find("\"y\": 0.0"), std::string::npos) << json;
+    EXPECT_EQ(json.find("-0.0"), std::string::npos) << json;
+    EXPECT_DOUBLE_EQ(order["pieces"][1]["scale"].GetDouble(), 0.5);
+}
+
 // Every touch the driver sends while it lives, as "phase x,y" (rounded to
 // 0.1), seen before the widgets and not taken from them.
 class TouchRecorder {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "stage/storage/KeyValueStore.h"
 #include "test_chore_support.h"
@@ -31,6 +32,12 @@ fs::path scenarioFile(const std::string& name, const std::string& extension);
 // .png and .json files it wrote to <build>/scenario-shots/NAME/.
 ScriptRun runInProcess(const std::string& name, const fs::path& work);
 
+// A scenario that continues others: the scripts NAMES, in order, joined into
+// one (work/LAST.script, where errors' line numbers point), run as
+// runInProcess runs LAST; the earlier scripts' screenshots are left out
+// (their own scenarios take them). Checked by LAST.expect.
+ScriptRun runJoinedInProcess(const std::vector<std::string>& names, const fs::path& work);
+
 // Runs NAME.script through the pizzeria program in the folder work, with
 // extra command-line options (for example "--size 1136x640").
 ScriptRun runProgram(const std::string& name, const fs::path& work, const std::string& extra = "");
@@ -51,12 +58,22 @@ protected:
     }
 
     ScriptRun play(const std::string& name, const fs::path& work) {
+        fresh();
+        return runInProcess(name, work);
+    }
+    // As play, for scripts that continue one another (runJoinedInProcess).
+    ScriptRun playJoined(const std::vector<std::string>& names, const fs::path& work) {
+        fresh();
+        return runJoinedInProcess(names, work);
+    }
+
+private:
+    void fresh() {
         director->reset();
         stage::KeyValueStore::destroyInstance();
         freshRegistries();
         freshGameState();
         installChoreBuilders();
-        return runInProcess(name, work);
     }
 };
 
