@@ -109,10 +109,9 @@ ScriptRun runInProcess(const std::string& name, const fs::path& work) {
     return runScriptInProcess(name, scenarioFile(name, ".script"), work);
 }
 
-ScriptRun runJoinedInProcess(const std::vector<std::string>& names, const fs::path& work) {
-    if (names.empty()) return {};
+fs::path joinScripts(const std::vector<std::string>& names, const fs::path& work) {
     fs::create_directories(work);
-    const fs::path joined = work / (names.back() + ".script");
+    const fs::path joined = work / ((names.empty() ? std::string("empty") : names.back()) + ".script");
     std::ofstream out(joined, std::ios::binary);
     for (size_t i = 0; i < names.size(); ++i) {
         std::istringstream lines(readFile(scenarioFile(names[i], ".script")));
@@ -123,12 +122,19 @@ ScriptRun runJoinedInProcess(const std::vector<std::string>& names, const fs::pa
             out << line << "\n";
         }
     }
-    out.close();
-    return runScriptInProcess(names.back(), joined, work);
+    return joined;
+}
+
+ScriptRun runJoinedInProcess(const std::vector<std::string>& names, const fs::path& work) {
+    if (names.empty()) return {};
+    return runScriptInProcess(names.back(), joinScripts(names, work), work);
 }
 
 ScriptRun runProgram(const std::string& name, const fs::path& work, const std::string& extra) {
-    const fs::path script = scenarioFile(name, ".script");
+    return runProgramOn(scenarioFile(name, ".script"), work, extra);
+}
+
+ScriptRun runProgramOn(const fs::path& script, const fs::path& work, const std::string& extra) {
     fs::create_directories(work / "data");
     const std::string cmd = "cd '" + work.string() + "' && '" + PIZZERIA_EXE + "' --headless --script '" +
                             script.string() + "' --data '" + (work / "data").string() +

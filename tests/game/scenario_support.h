@@ -33,14 +33,19 @@ fs::path scenarioFile(const std::string& name, const std::string& extension);
 ScriptRun runInProcess(const std::string& name, const fs::path& work);
 
 // A scenario that continues others: the scripts NAMES, in order, joined into
-// one (work/LAST.script, where errors' line numbers point), run as
-// runInProcess runs LAST; the earlier scripts' screenshots are left out
-// (their own scenarios take them). Checked by LAST.expect.
+// one, work/LAST.script (where errors' line numbers point); the earlier
+// scripts' screenshots are left out (their own scenarios take them). Checked
+// by LAST.expect. Returns the joined script's path.
+fs::path joinScripts(const std::vector<std::string>& names, const fs::path& work);
+
+// The joined scripts run as runInProcess runs LAST.
 ScriptRun runJoinedInProcess(const std::vector<std::string>& names, const fs::path& work);
 
 // Runs NAME.script through the pizzeria program in the folder work, with
 // extra command-line options (for example "--size 1136x640").
 ScriptRun runProgram(const std::string& name, const fs::path& work, const std::string& extra = "");
+// As runProgram, for a script file anywhere (a joined one, for example).
+ScriptRun runProgramOn(const fs::path& script, const fs::path& work, const std::string& extra = "");
 
 // Checks every line of NAME.expect against the run and the dumps it left in
 // work; each failure is reported with its line. "count NAME N" lines are
