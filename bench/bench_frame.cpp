@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "Entity/ItemList.h"
 #include "Entity/Player.h"
 #include "Entity/RoleList.h"
 #include "GameMain.h"
@@ -33,6 +34,7 @@
 #include "Entity/Player.h"
 #include "Hall/HallForm.h"
 #include "Kitchen/BoundingBoxForm.h"
+#include "Kitchen/EatPizzaForm.h"
 #include "Kitchen/MarkStarsForm.h"
 #include "MiniGame/Box.h"
 #include "MiniGame/MiniFindCatScene.h"
@@ -387,6 +389,47 @@ void BM_StarMarking(benchmark::State& state, int w, int h) {
     Director::getInstance()->reset();
 }
 
+// Eating: the four slices on the counter, one of them carried to and fro
+// over the others, the customer biting and chewing every 1.5 s.
+void BM_Eating(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    HallScene scene = buildHall(1);
+    RefPtr<RoleArmature> customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f);
+    customer->model = 3;
+    Player* player = Player::getInstance();
+    player->setCurrentRole(customer.get());
+    player->setSelFoods({});
+    for (int id : {1, 3, 10, 17, 20})
+        if (FoodMaterials* m = ItemList::getInstance()->getFoodMaterialsByID(id)) player->addSelFood(m);
+    player->setFermentResult(2);
+    player->setBakeResult(2);
+    Director* director = Director::getInstance();
+    scene.day->showWinForm(WINDOW_ID_EAT);
+    director->advance(GameScene::kLoadingSeconds + 0.1);
+    auto* form = dynamic_cast<EatPizzaForm*>(scene.day->getCurrentNode());
+    if (!form || form->getSlices().empty()) {
+        state.SkipWithError("no eating screen");
+        return;
+    }
+    ui::Widget* held = form->getSlices().front();
+    const Vec2 home = held->getPosition();
+    long n = 0;
+    auto before = [&] {
+        const float t = static_cast<float>(n % 240) / 240.0f;
+        held->setPosition(home + Vec2(static_cast<float>(w) * 0.6f * t, 60.0f * t));
+        if (n++ % 90 == 0) form->playRoleEatPizzaAnimation();
+    };
+    FrameTimer timer(w, h);
+    for (int i = 0; i < 60; ++i) timer.frame(nullptr, before);  // warm: pictures loaded
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, before);
+    timer.report(state);
+    player->setCurrentRole(nullptr);
+    customer = nullptr;
+    scene = HallScene();
+    director->reset();
+}
+
 // ---- the mini-games at their busiest: one frame of update plus a 960 x 640 render
 
 // A running scene holding a fresh game layer over the real resources; sound off.
@@ -506,6 +549,7 @@ int main(int argc, char** argv) {
         // Serving, next to the hall rows of the same size.
         row(benchmark::RegisterBenchmark(("boxing" + suffix).c_str(), BM_Boxing, size[0], size[1]));
         row(benchmark::RegisterBenchmark(("star marking" + suffix).c_str(), BM_StarMarking, size[0], size[1]));
+        row(benchmark::RegisterBenchmark(("eating" + suffix).c_str(), BM_Eating, size[0], size[1]));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

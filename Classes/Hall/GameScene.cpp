@@ -29,6 +29,7 @@
 #include "Kitchen/BrushMarkForm.h"
 #include "Kitchen/CutMetrialForm.h"
 #include "Kitchen/CutPizzaForm.h"
+#include "Kitchen/EatPizzaForm.h"
 #include "Kitchen/GetMetrialForm.h"
 #include "Kitchen/KneadMetrialForm.h"
 #include "Kitchen/OvenBakeForm.h"
@@ -103,7 +104,7 @@ constexpr MainFormRow kRows[] = {
      &buildMainForm<CutPizzaForm>},
     {WINDOW_ID_BOUNDING_BOX, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME,
      &buildMainForm<BoundingBoxForm>},
-    {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<EatPizzaForm>},
     {WINDOW_ID_CHECKOUT, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::NONE_COIN, nullptr},
     // the delivery game
     {WINDOW_ID_EXPRESS, AdPanel::HIDDEN, PopAd::NONE, Banner::HIDE, Info::SHOW, Menu::NONE, nullptr},

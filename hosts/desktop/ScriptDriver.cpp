@@ -1,9 +1,10 @@
 #include "ScriptDriver.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -54,13 +55,15 @@ bool effectivelyVisible(const stage::Node* n) {
     return true;
 }
 
-// Draw order: children with negative z, the node, the other children.
-void collectInDrawOrder(stage::Node* n, const std::string& name, std::vector<stage::Node*>& out) {
+// The visible nodes of that name in draw order: children with negative z,
+// the node, the other children. A hidden node hides its whole subtree.
+void collectVisibleInDrawOrder(stage::Node* n, const std::string& name, std::vector<stage::Node*>& out) {
+    if (!n->isVisible()) return;
     const auto& kids = n->getChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(kids[i], name, out);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectVisibleInDrawOrder(kids[i], name, out);
     if (n->getName() == name) out.push_back(n);
-    for (; i < kids.size(); ++i) collectInDrawOrder(kids[i], name, out);
+    for (; i < kids.size(); ++i) collectVisibleInDrawOrder(kids[i], name, out);
 }
 
 stage::Vec2 centreOf(const stage::Node* n) {
@@ -127,12 +130,10 @@ void ScriptDriver::setFormsProvider(std::function<std::vector<int>()> provider) 
 std::vector<stage::Node*> ScriptDriver::findVisible(const std::string& name) {
     std::vector<stage::Node*> found;
     stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
-    if (!scene || name.empty()) return found;
-    collectInDrawOrder(scene, name, found);
-    std::vector<stage::Node*> visible;
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
-        if (effectivelyVisible(*it)) visible.push_back(*it);
-    return visible;
+    if (!scene || name.empty() || !effectivelyVisible(scene->getParent())) return found;
+    collectVisibleInDrawOrder(scene, name, found);
+    std::reverse(found.begin(), found.end());  // topmost first
+    return found;
 }
 
 namespace {

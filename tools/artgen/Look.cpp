@@ -217,6 +217,7 @@ const char* kindName(Kind k) {
         case Kind::Particle: return "particle";
         case Kind::Prep: return "prep";
         case Kind::Cook: return "cook";
+        case Kind::Serving: return "serving";
         case Kind::White: return "white";
         case Kind::MiniGame: return "mini-game";
         case Kind::Sky: return "sky";
@@ -279,6 +280,10 @@ Look classify(const PictureWant& want) {
     if (dir.rfind("imgs/oven", 0) == 0 || dir.rfind("imgs/cook", 0) == 0) {
         look.subject = ls;
         return is(Kind::Cook);
+    }
+    if (dir == "imgs/eat/" || (dir == "imgs/pizza/" && ls.rfind("mode_", 0) == 0)) {
+        look.subject = ls;
+        return is(Kind::Serving);
     }
     if ((dir == "imgs/kitchen/" || dir == "imgs/selection/") && !n.token("bg")) {
         look.subject = ls;
@@ -518,6 +523,7 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
                 h = look.glyph == Glyph::None ? 90 : 100;
                 break;
             case Kind::Panel: w = 500, h = 360; break;
+            case Kind::Serving: w = h = 180; break;  // the slice masks, as big as the pizza shown in a slice
             case Kind::Pizza: w = h = look.variant.rfind("layer:", 0) == 0 ? 360 : 160; break;
             case Kind::Ingredient: {
                 const std::string& v = look.variant;

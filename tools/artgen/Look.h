@@ -43,6 +43,7 @@ enum class Kind {
     Kitchen,     // the kitchen's props under imgs/kitchen/ and imgs/selection/ (subject = the stem; not backgrounds)
     Prep,        // the making steps' props under imgs/prep/ (subject = the picture's stem)
     Cook,        // the ovens' and topping desk's props under imgs/oven/ and imgs/cook/ (subject = the stem)
+    Serving,     // the eating screen's room and counter (imgs/eat/) and the slice masks (imgs/pizza/mode_N)
     Particle,    // white soft dot (or star) for particles
     White,       // plain white (tinted by the skeleton)
     MiniGame,    // the mini-games' own pictures (subject = the stem; PaintMiniGame.cpp)

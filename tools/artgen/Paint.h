@@ -68,6 +68,7 @@ void paintFurniture(Canvas& c, const Look& l);
 void paintKitchen(Canvas& c, const Look& l);
 void paintMiniGame(Canvas& c, const Look& l);
 void paintPrep(Canvas& c, const Look& l);
+void paintServing(Canvas& c, const Look& l);  // imgs/eat/, the slice masks (PaintServing.cpp)
 void paintCook(Canvas& c, const Look& l);  // imgs/oven/, imgs/cook/ (PaintOven.cpp)
 
 // The progression screens' own pictures, chosen by path (PaintProgress.cpp);

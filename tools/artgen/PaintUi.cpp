@@ -756,6 +756,7 @@ void paint(Canvas& c, const Look& l) {
         case Kind::Kitchen: paintKitchen(c, l); break;
         case Kind::Prep: paintPrep(c, l); break;
         case Kind::Cook: paintCook(c, l); break;
+        case Kind::Serving: paintServing(c, l); break;
         case Kind::Particle: paintParticle(c, l); break;
         case Kind::White:
             cairo_set_source_rgba(c.cr(), 1, 1, 1, 1);
