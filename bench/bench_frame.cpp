@@ -1,7 +1,8 @@
 // Cost of one frame.
 //
 // The screens: the hall of a working day (customers waiting, the bar, a
-// particle burst) at two window sizes; every screen's busiest frame gets a
+// particle burst) at two window sizes, and the delivery game with cars on
+// every lane next to it; every screen's busiest frame gets a
 // row here, measured like the hall's. Each hall row reports, per frame, the
 // update and the draw separately (update_ms, draw_ms, frame_ms), and, timed
 // in the same run, one full-window paint (paint_ms), the copy limit of the
@@ -28,6 +29,8 @@
 #include "Entity/ItemList.h"
 #include "Entity/Player.h"
 #include "Entity/RoleList.h"
+#include "Express/Car.h"
+#include "Express/ExpressGameForm.h"
 #include "GameMain.h"
 #include "Hall/GameScene.h"
 #include "Entity/ItemList.h"
@@ -356,6 +359,53 @@ void BM_Boxing(benchmark::State& state, int w, int h) {
     Director::getInstance()->reset();
 }
 
+// ---- the delivery game with cars on every lane
+
+// The road in full traffic: three cars a lane spread over the window and a
+// new one on a lane as soon as its last car is in view, each deciding on
+// its own pace; the progress held at 0 so the game never parks.
+void BM_Express(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    std::srand(7);
+    Director* director = Director::getInstance();
+    GameScene* day = GameScene::create();
+    director->replaceScene(day);
+    director->advanceFrames(1);
+    day->showWinForm(WINDOW_ID_EXPRESS);
+    director->advance(GameScene::kLoadingSeconds + 3.6);  // the countdown and the van's entry
+    auto* game = dynamic_cast<ExpressGameForm*>(day->getCurrentNode());
+    if (!game || game->getState() != ExpressGameForm::STATE_DRIVING) {
+        state.SkipWithError("the delivery game is not driving");
+        director->reset();
+        return;
+    }
+    game->unschedule(ExpressGameForm::kWaveKey);
+    const float width = game->getWindowSize().width;
+    int next = 0;
+    for (int lane = 0; lane < ExpressGameForm::kLanes; ++lane)
+        for (int i = 0; i < 3; ++i)
+            if (Car* car = game->spawnCar(1 + next++ % 4, lane)) car->setPositionX(400.0f + i * width / 3 + lane * 60);
+    auto before = [&] {
+        game->setProgress(0);
+        float last[ExpressGameForm::kLanes] = {-1e9f, -1e9f, -1e9f, -1e9f};
+        for (const auto& car : game->getTraffic())
+            last[car->getTrack()] = std::max(last[car->getTrack()], car->getPositionX());
+        for (int lane = 0; lane < ExpressGameForm::kLanes; ++lane)
+            if (last[lane] < width - 150) game->spawnCar(1 + next++ % 4, lane);
+    };
+    FrameTimer timer(w, h);
+    for (int i = 0; i < 120; ++i) timer.frame(nullptr, before);
+    timer.restart();
+    size_t cars = 0;
+    for (auto _ : state) {
+        timer.frame(&state, before);
+        cars += game->getTraffic().size();
+    }
+    timer.report(state);
+    state.counters["cars"] = benchmark::Counter(static_cast<double>(cars), benchmark::Counter::kAvgIterations);
+    director->reset();
+}
+
 // ---- serving
 
 // The star marking popup over the hall with ten stars: the badges, the stars
@@ -546,6 +596,7 @@ int main(int argc, char** argv) {
             const std::string name = "hall/" + std::to_string(customers) + " customers" + suffix;
             row(benchmark::RegisterBenchmark(name.c_str(), BM_Hall, customers, size[0], size[1]));
         }
+        row(benchmark::RegisterBenchmark(("express/all cars" + suffix).c_str(), BM_Express, size[0], size[1]));
         // Serving, next to the hall rows of the same size.
         row(benchmark::RegisterBenchmark(("boxing" + suffix).c_str(), BM_Boxing, size[0], size[1]));
         row(benchmark::RegisterBenchmark(("star marking" + suffix).c_str(), BM_StarMarking, size[0], size[1]));

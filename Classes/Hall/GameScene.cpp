@@ -40,6 +40,7 @@
 // -- progression
 #include "Progress/ActorAvatarForm.h"
 // -- the delivery game
+#include "Express/ExpressGameForm.h"
 
 using namespace stage;
 
@@ -107,7 +108,8 @@ constexpr MainFormRow kRows[] = {
     {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<EatPizzaForm>},
     {WINDOW_ID_CHECKOUT, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::NONE_COIN, nullptr},
     // the delivery game
-    {WINDOW_ID_EXPRESS, AdPanel::HIDDEN, PopAd::NONE, Banner::HIDE, Info::SHOW, Menu::NONE, nullptr},
+    {WINDOW_ID_EXPRESS, AdPanel::HIDDEN, PopAd::NONE, Banner::HIDE, Info::SHOW, Menu::NONE,
+     &buildMainForm<ExpressGameForm>},
 };
 
 // Builders put in by tests, by window id; they win over the table's.

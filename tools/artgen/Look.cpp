@@ -221,6 +221,7 @@ const char* kindName(Kind k) {
         case Kind::White: return "white";
         case Kind::MiniGame: return "mini-game";
         case Kind::Sky: return "sky";
+        case Kind::Road: return "road";
         case Kind::Object: return "object";
     }
     return "object";
@@ -253,6 +254,7 @@ Look classify(const PictureWant& want) {
     auto role = [&](const char* r) { return std::find(roles.begin(), roles.end(), r) != roles.end(); };
     look.index = lastNumber(stem);
     look.base = colorFor(stem);
+    if (roadLook(dir, ls, look)) return look;
 
     float maxW = 0, maxH = 0;
     for (const Use& u : want.uses) {
@@ -502,6 +504,8 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
         h = static_cast<int>(std::lround(bh));
         if (look.kind == Kind::Tile && !look.icon) w = h = 128;  // tiles repeat at their own size
     } else if (look.kind == Kind::MiniGame && miniGameSize(look, w, h)) {
+        // its own default
+    } else if (look.kind == Kind::Road && roadSize(look, w, h)) {
         // its own default
     } else {
         switch (look.kind) {

@@ -48,6 +48,7 @@ enum class Kind {
     White,       // plain white (tinted by the skeleton)
     MiniGame,    // the mini-games' own pictures (subject = the stem; PaintMiniGame.cpp)
     Sky,         // the night's moon, sun, stars and hills (subject), drawn light for tinting
+    Road,        // the delivery game's pictures under imgs/express/ (subject = the stem; PaintRoad.cpp)
     Object,      // anything else: a friendly labelled shape
 };
 
@@ -103,6 +104,9 @@ bool miniGameLook(const std::string& stem, Look& look);
 bool miniGameSize(const Look& look, int& w, int& h);
 // The boxing step's pictures (PaintBox.cpp): their size by part and state.
 bool boxingSize(const Look& look, int& w, int& h);
+// The delivery game's pictures (PaintRoad.cpp), the same way, by folder.
+bool roadLook(const std::string& dir, const std::string& stem, Look& look);
+bool roadSize(const Look& look, int& w, int& h);
 
 // A friendly colour for a name (bright, never muddy).
 Rgb colorFor(const std::string& name);

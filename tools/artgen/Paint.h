@@ -67,6 +67,7 @@ void paintClothing(Canvas& c, const Look& l);
 void paintFurniture(Canvas& c, const Look& l);
 void paintKitchen(Canvas& c, const Look& l);
 void paintMiniGame(Canvas& c, const Look& l);
+void paintRoad(Canvas& c, const Look& l);  // imgs/express/ (PaintRoad.cpp)
 void paintPrep(Canvas& c, const Look& l);
 void paintServing(Canvas& c, const Look& l);  // imgs/eat/, the slice masks (PaintServing.cpp)
 void paintCook(Canvas& c, const Look& l);  // imgs/oven/, imgs/cook/ (PaintOven.cpp)

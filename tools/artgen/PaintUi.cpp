@@ -764,6 +764,7 @@ void paint(Canvas& c, const Look& l) {
             break;
         case Kind::MiniGame: paintMiniGame(c, l); break;
         case Kind::Sky: paintSky(c, l); break;
+        case Kind::Road: paintRoad(c, l); break;
         case Kind::Object: paintObject(c, l); break;
     }
 }
