@@ -1,14 +1,15 @@
 // Cost of one frame.
 //
 // The screens: the hall of a working day (customers waiting, the bar, a
-// particle burst) at two window sizes, and the delivery game with cars on
-// every lane next to it; every screen's busiest frame gets a
-// row here, measured like the hall's. Each hall row reports, per frame, the
-// update and the draw separately (update_ms, draw_ms, frame_ms), and, timed
-// in the same run, one full-window paint (paint_ms), the copy limit of the
-// hall's four full-window layers (limit_ms = 4 x paint_ms) and the frame's
-// ratio to it (ratio). Compare a screen with the "hall/6 customers" row of
-// the same size.
+// particle burst) at two window sizes, the delivery game with cars on
+// every lane and the serving screens next to it (the checkout at its
+// busiest: a piece dragged over the open drawer, bursts and coin flights);
+// every screen's busiest frame gets a row here, measured like the hall's.
+// Each row reports, per frame, the update and the draw separately
+// (update_ms, draw_ms, frame_ms), and, timed in the same run, one
+// full-window paint (paint_ms), the copy limit of the hall's four
+// full-window layers (limit_ms = 4 x paint_ms) and the frame's ratio to it
+// (ratio). Compare a screen with the "hall/6 customers" row of the same size.
 //
 // The actions: one frame of actions with 10,000 nodes each running one.
 // The mini-games at their busiest (update plus a 960 x 640 render).
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -36,7 +38,9 @@
 #include "Entity/ItemList.h"
 #include "Entity/Player.h"
 #include "Hall/HallForm.h"
+#include "Hall/NavMenuForm.h"
 #include "Kitchen/BoundingBoxForm.h"
+#include "Kitchen/CheckOutForm.h"
 #include "Kitchen/EatPizzaForm.h"
 #include "Kitchen/MarkStarsForm.h"
 #include "MiniGame/Box.h"
@@ -359,6 +363,51 @@ void BM_Boxing(benchmark::State& state, int w, int h) {
     Director::getInstance()->reset();
 }
 
+// ---------------------------------------------------------------- the checkout
+
+// The counter at its busiest: the customer has laid the money down, the
+// drawer is open, a piece is dragged over it, and every 1.2 s a piece lands
+// with its star burst while three coins fly to the bar.
+void BM_Checkout(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    GameScene* day = GameScene::create();
+    Director* director = Director::getInstance();
+    director->replaceScene(day);
+    director->advanceFrames(1);
+    RefPtr<RoleArmature> customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f);
+    customer->stars = 9;
+    Player* player = Player::getInstance();
+    player->setCurrentRole(customer.get());
+    for (int id : {1, 3, 10, 17, 20})
+        if (FoodMaterials* m = ItemList::getInstance()->getFoodMaterialsByID(id)) player->addSelFood(m);
+    day->showWinForm(CheckOutForm::kWindowId);
+    director->advance(GameScene::kLoadingSeconds + 0.05);
+    auto* form = dynamic_cast<CheckOutForm*>(day->getCurrentNode());
+    if (form) director->advance(CheckOutForm::kWalkTime + 4.0);  // money out, drawer open
+    if (!form || form->getPieces().empty()) {
+        state.SkipWithError("the checkout did not open");
+        return;
+    }
+    ui::Widget* piece = form->getPieces().front();
+    const Vec2 home = piece->getPosition();
+    FrameTimer timer(w, h);
+    long n = 0;
+    auto before = [&] {
+        ++n;
+        piece->setPosition(home + Vec2(static_cast<float>(n % 120) * 3.0f, static_cast<float>(n % 40)));
+        if (n % 72 == 0) {
+            form->addParticleOnNode(CheckOutForm::kStarParticle, form, Vec2(700, 120), CheckOutForm::kParticleZ);
+            if (NavMenuForm* nav = day->getNavForm()) nav->playAddCoinAnimation(Vec2(800, 240), 3);
+        }
+    };
+    for (int i = 0; i < 120; ++i) timer.frame(nullptr, before);
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, before);
+    timer.report(state);
+    player->setCurrentRole(nullptr);
+    director->reset();
+}
+
 // ---- the delivery game with cars on every lane
 
 // The road in full traffic: three cars a lane spread over the window and a
@@ -598,9 +647,13 @@ int main(int argc, char** argv) {
         }
         row(benchmark::RegisterBenchmark(("express/all cars" + suffix).c_str(), BM_Express, size[0], size[1]));
         // Serving, next to the hall rows of the same size.
-        row(benchmark::RegisterBenchmark(("boxing" + suffix).c_str(), BM_Boxing, size[0], size[1]));
-        row(benchmark::RegisterBenchmark(("star marking" + suffix).c_str(), BM_StarMarking, size[0], size[1]));
-        row(benchmark::RegisterBenchmark(("eating" + suffix).c_str(), BM_Eating, size[0], size[1]));
+        using Screen = void (*)(benchmark::State&, int, int);
+        const std::pair<const char*, Screen> serving[] = {{"boxing", BM_Boxing},
+                                                          {"star marking", BM_StarMarking},
+                                                          {"eating", BM_Eating},
+                                                          {"checkout", BM_Checkout}};
+        for (const auto& [screen, run] : serving)
+            row(benchmark::RegisterBenchmark((screen + suffix).c_str(), run, size[0], size[1]));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

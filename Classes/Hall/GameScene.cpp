@@ -27,6 +27,7 @@
 #include "Kitchen/BoundingBoxForm.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
+#include "Kitchen/CheckOutForm.h"
 #include "Kitchen/CutMetrialForm.h"
 #include "Kitchen/CutPizzaForm.h"
 #include "Kitchen/EatPizzaForm.h"
@@ -106,7 +107,8 @@ constexpr MainFormRow kRows[] = {
     {WINDOW_ID_BOUNDING_BOX, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME,
      &buildMainForm<BoundingBoxForm>},
     {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<EatPizzaForm>},
-    {WINDOW_ID_CHECKOUT, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::NONE_COIN, nullptr},
+    {WINDOW_ID_CHECKOUT, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::NONE_COIN,
+     &buildMainForm<CheckOutForm>},
     // the delivery game
     {WINDOW_ID_EXPRESS, AdPanel::HIDDEN, PopAd::NONE, Banner::HIDE, Info::SHOW, Menu::NONE,
      &buildMainForm<ExpressGameForm>},

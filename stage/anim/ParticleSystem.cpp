@@ -423,11 +423,16 @@ void ParticleSystem::update(float dt) {
         p.timeToLive -= dt;
         if (p.timeToLive <= 0) continue;
         if (mode_ == Mode::GRAVITY) {
-            Vec2 radial;
-            const float len = p.pos.length();
-            if (len > 0) radial = p.pos / len;
-            Vec2 tangential(-radial.y, radial.x);
-            Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity_;
+            // Most effects have no radial or tangential pull: gravity alone,
+            // without the square root and the division.
+            Vec2 accel = gravity_;
+            if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+                Vec2 radial;
+                const float len = p.pos.length();
+                if (len > 0) radial = p.pos / len;
+                Vec2 tangential(-radial.y, radial.x);
+                accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity_;
+            }
             p.dir += accel * dt;
             p.pos += p.dir * dt;
         } else {

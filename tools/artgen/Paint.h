@@ -75,6 +75,8 @@ void paintCook(Canvas& c, const Look& l);  // imgs/oven/, imgs/cook/ (PaintOven.
 // The progression screens' own pictures, chosen by path (PaintProgress.cpp);
 // false when the look is not one of them.
 bool paintProgress(Canvas& c, const Look& l);
+// The checkout's pictures and its register's parts, by path (PaintCheckout.cpp).
+bool paintCheckout(Canvas& c, const Look& l);
 
 // A readable caption from a file stem ("tool_whisk" -> "Whisk").
 std::string captionFrom(const std::string& path);

@@ -721,6 +721,7 @@ void paintParticle(Canvas& c, const Look& l) {
 
 void paint(Canvas& c, const Look& l) {
     if (paintProgress(c, l)) return;
+    if (paintCheckout(c, l)) return;
     if (!c.ok()) return;
     switch (l.kind) {
         case Kind::Button: paintButton(c, l); break;
