@@ -78,6 +78,12 @@ std::string GetMetrialForm::pictureOf(const FoodMaterials* material, int index) 
     return image ? image->Path : "";
 }
 
+int GetMetrialForm::shelfIconIndex(const FoodMaterials* material) {
+    if (!material || material->Type < 5) return 0;
+    if (material->Type == 5 && static_cast<int>(material->Icons.size()) > kHerbShelfIcon) return kHerbShelfIcon;
+    return 1;
+}
+
 Widget* GetMetrialForm::iconOf(Widget* shelfItem) {
     return shelfItem ? ui::Helper::seekWidgetByName(shelfItem, "Img_Icon") : nullptr;
 }
@@ -207,7 +213,7 @@ void GetMetrialForm::createItems() {
             if (auto* icon = dynamic_cast<ui::ImageView*>(iconOf(item))) {
                 icon->setTouchEnabled(true);
                 icon->ignoreContentAdaptWithSize(true);
-                icon->loadTexture(pictureOf(material, material->Type >= 5 ? 1 : 0));
+                icon->loadTexture(pictureOf(material, shelfIconIndex(material)));
                 icon->setTag(i);
                 icon->addClickEventListener([this](Ref* sender) { onClickedItem(dynamic_cast<Widget*>(sender)); });
             }

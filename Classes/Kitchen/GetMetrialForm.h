@@ -59,6 +59,9 @@ public:
     static constexpr int kRightSound = 201;
     static constexpr int kWrongSound = 202;
     static constexpr int kMsgTooFewCoins = 3;
+    // A herb's second icon is the pinch of leaves it lays on the pizza; its
+    // jar for the shelf is the sixth, when the list has one.
+    static constexpr int kHerbShelfIcon = 5;
 
     GetMetrialForm();
     ~GetMetrialForm() override;
@@ -88,6 +91,9 @@ public:
     const std::vector<stage::ui::Widget*>& getShelfItems() const { return _shelfItems; }
     // The "Img_Icon" of a shelf item.
     static stage::ui::Widget* iconOf(stage::ui::Widget* shelfItem);
+    // Which of an ingredient's icons the shelf shows: the first; the second
+    // for sauces; the herb's jar for herbs (the second when it has none).
+    static int shelfIconIndex(const FoodMaterials* material);
     stage::Node* getRoot() const { return _root; }
     stage::ui::ImageView* getOrderIcon() const { return _orderIcon; }
     stage::ui::ImageView* getFlag() const { return _flag; }

@@ -1,6 +1,8 @@
 // Fetch the ingredients (window 46): the shelves of the recipe's types in
 // order, right and wrong takes, locked and paid ingredients, the order icon,
 // the hint, and recipes the step cannot use.
+#include <rapidjson/document.h>
+
 #include "Data/SaveManage.h"
 #include "Entity/FoodMaterials.h"
 #include "Entity/Permission.h"
@@ -192,6 +194,49 @@ TEST_F(FetchTest, TheOrderIconShowsAMissingIngredientAndStopsWithTheLastOne) {
     nextShelf();
     EXPECT_EQ(form->getTargetMaterial()->ID, 20);
     EXPECT_FLOAT_EQ(form->getOrderIcon()->getScale(), GetMetrialForm::kSauceIconScale);
+}
+
+TEST_F(FetchTest, TheHerbShelfShowsJarsAndTheSauceShelfBottles) {
+    ASSERT_NE(open(1, 3), nullptr);  // tomato, basil, tomato sauce
+    take(1);
+    nextShelf();
+    ASSERT_EQ(form->getCurrentType(), 5);
+    auto pictureOf = [&](int id) {
+        auto* i = dynamic_cast<ui::ImageView*>(icon(id));
+        return i ? i->getRenderFile() : std::string("(no icon)");
+    };
+    // The jars, not the pinch of leaves the herb lays on the pizza.
+    EXPECT_EQ(pictureOf(17), "imgs/material/basil_shelf.png");
+    EXPECT_EQ(pictureOf(18), "imgs/material/oregano_shelf.png");
+    EXPECT_EQ(pictureOf(19), "imgs/material/parsley_shelf.png");
+    take(17);
+    nextShelf();
+    ASSERT_EQ(form->getCurrentType(), 6);
+    EXPECT_EQ(pictureOf(20), "imgs/material/tomato_sauce_shelf.png");
+    EXPECT_EQ(pictureOf(21), "imgs/material/cream_sauce_shelf.png");
+}
+
+TEST(FetchShelfIcon, ChosenByTypeAndTheHerbsList) {
+    auto row = [](int type, const char* icons) {
+        rapidjson::Document d;
+        d.Parse(("{\"Type\": " + std::to_string(type) + ", \"Icons\": \"" + icons + "\"}").c_str());
+        return FoodMaterials(d, "test");
+    };
+    const struct {
+        int type;
+        const char* icons;
+        int index;
+    } cases[] = {
+        {5, "{1,2,3,4,5,6}", GetMetrialForm::kHerbShelfIcon},  // a herb with its jar
+        {5, "{1,2,3,4,5}", 1},                                  // no jar: the second icon, as before
+        {6, "{1,2,3,4,5,6}", 1},                                // sauces: their bottle
+        {2, "{1,2,3}", 0},                                      // the rest: the first
+    };
+    for (const auto& c : cases) {
+        const FoodMaterials m = row(c.type, c.icons);
+        EXPECT_EQ(GetMetrialForm::shelfIconIndex(&m), c.index) << c.type << " " << c.icons;
+    }
+    EXPECT_EQ(GetMetrialForm::shelfIconIndex(nullptr), 0);
 }
 
 TEST_F(FetchTest, ASecondTapWithinHalfASecondIsNotAccepted) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "Entity/FoodMaterials.h"
 #include "GUI/Item/ItemWidget.h"
 #include "GameLayout.h"
 #include "Kitchen/AddBaseMetrialForm.h"
@@ -33,10 +34,10 @@ protected:
     }
     void useWindow(const Window& w) { shots_test::useWindow(director, w); }
     template <class T>
-    void shoot(const char* name, int id, std::function<void(T*)> middle, std::function<void(T*)> end) {
+    void shoot(const char* name, int id, std::function<void(T*)> middle, std::function<void(T*)> end, int recipe = 2) {
         for (const Window& w : kWindows) {
             useWindow(w);
-            T* form = openStep<T>(id, 2);
+            T* form = openStep<T>(id, recipe);
             ASSERT_NE(form, nullptr) << name;
             advance(1.6);
             const std::string base = folder + name + "_" + w.name;
@@ -84,6 +85,22 @@ TEST_F(FetchShots, FetchTheIngredients) {
             advance(2.5);
             takeEach(f, {20});
         });
+}
+
+// Recipe 1's herb shelf (tomato, basil, tomato sauce): the three herb jars,
+// then the sauce bottles.
+TEST_F(FetchShots, TheHerbShelf) {
+    auto upTo = [this](GetMetrialForm* f, int type) {
+        for (int guard = 0; guard < 6 && f->getCurrentType() < type; ++guard) {
+            std::vector<int> ids;
+            for (const FoodMaterials* m : f->getNeededMaterials()) ids.push_back(m->ID);
+            for (int id : ids) takeEach(f, {id});
+            advance(2.5);
+        }
+    };
+    shoot<GetMetrialForm>(
+        "fetch_herbs", WINDOW_ID_GET_METRIAL, [upTo](GetMetrialForm* f) { upTo(f, 5); },
+        [upTo](GetMetrialForm* f) { upTo(f, 6); }, 1);
 }
 
 TEST_F(FetchShots, PourTheBase) {

@@ -229,6 +229,7 @@ private:
                 if (r.w <= 0 || r.h <= 0 || r.w > 4096 || r.h > 4096) continue;
                 Canvas part(r.w, r.h);
                 paintNamed(part, r.name, "region", r.tinted, index, palette, plain);
+                if (part.labelledBox()) res_.labelledBoxes.push_back(path + " (region " + r.name + ")");
                 canvas.blit(part, r.x, r.y, r.rotated);
                 ++drawn;
             }
@@ -256,6 +257,7 @@ private:
                 for (const FrameWant& f : s.frames) {
                     Canvas part(f.w, f.h);
                     paintNamed(part, f.name, "frame", false, 0, "", false);
+                    if (part.labelledBox()) res_.labelledBoxes.push_back(s.texture + " (frame " + f.name + ")");
                     canvas.blit(part, f.x, f.y, f.rotated);
                 }
                 writePng(canvas, s.texture,
@@ -288,6 +290,7 @@ private:
             for (const SheetFrame& f : frames) {
                 Canvas part(f.w, f.h);
                 paintNamed(part, f.name, "frame", false, 0, "", false);
+                if (part.labelledBox()) res_.labelledBoxes.push_back(s.texture + " (frame " + f.name + ")");
                 canvas.blit(part, f.x, f.y, false);
             }
             const std::string texName = s.texture.substr(dirOf(s.texture).size());
@@ -339,6 +342,7 @@ private:
                 continue;
             }
             paint(canvas, look);
+            if (canvas.labelledBox()) res_.labelledBoxes.push_back(path);
             const Use& u = want.uses.front();
             std::string from = u.from + (u.widget.empty() ? "" : ": " + u.widget);
             if (want.uses.size() > 1) from += " +" + std::to_string(want.uses.size() - 1);
@@ -360,7 +364,15 @@ bool run(const Options& options, Result& result) {
         result.lines.push_back("problem: resource folder '" + options.resDir + "' is not a folder");
         return false;
     }
-    Generator(options, result).run();
+    if (!options.check) {
+        Generator(options, result).run();
+        return true;
+    }
+    // A check is a dry run over everything that is named.
+    Options all = options;
+    all.dryRun = true;
+    all.force = {"*"};
+    Generator(all, result).run();
     return true;
 }
 

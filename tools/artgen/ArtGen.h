@@ -18,6 +18,9 @@ struct Options {
     std::vector<std::string> sourceDirs;  // scanned for picture paths in string literals
     bool dryRun = false;
     std::vector<std::string> force;
+    // Paint every named picture, present ones too, write nothing, and list
+    // the ones that fall to the labelled box (Result::labelledBoxes).
+    bool check = false;
 };
 
 struct Result {
@@ -27,6 +30,9 @@ struct Result {
     int failed = 0;   // writes that failed
     uintmax_t bytes = 0;
     std::vector<std::string> lines;  // one per file written, skip, note and problem
+    // Pictures (or a sheet's frame, an atlas page's region) drawn as a box with
+    // their name on it because no painter knows them: "PATH" or "PATH (frame NAME)".
+    std::vector<std::string> labelledBoxes;
 };
 
 // False when the resource folder is not a folder (nothing is done).

@@ -56,6 +56,10 @@ public:
     cairo_t* cr() const { return cr_; }
     cairo_surface_t* surface() const { return surface_; }
     bool ok() const { return cr_ != nullptr; }
+    // Set by the fallback painter: the picture is a box with its name on it,
+    // not the thing it names.
+    void markLabelledBox() { labelledBox_ = true; }
+    bool labelledBox() const { return labelledBox_; }
 
     // Text centred on (cx, cy), shrunk until it fits maxW x maxH (wrapping at
     // spaces when it helps). False when nothing could be drawn.
@@ -71,6 +75,7 @@ private:
     int w_, h_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
+    bool labelledBox_ = false;
 };
 
 // ---- paths and fills (all on the canvas's cairo context)

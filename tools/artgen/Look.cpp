@@ -279,6 +279,16 @@ Look classify(const PictureWant& want) {
         return is(Kind::Particle);
     }
     if (ls == "white" || ls == "blank" || ls == "pixel" || ls == "solid") return is(Kind::White);
+    // The plain shapes a skeleton tints and stretches into its parts.
+    if ((role("region") || role("attachment")) && (ls == "box" || ls == "disc")) {
+        look.subject = ls;
+        return is(Kind::White);
+    }
+    // The marker that rides the loading bar: a little pizza.
+    if (dir.find("loading") != std::string::npos && n.token("marker")) {
+        look.variant = "good";
+        return is(Kind::Pizza);
+    }
     if (dir.rfind("imgs/oven", 0) == 0 || dir.rfind("imgs/cook", 0) == 0) {
         look.subject = ls;
         return is(Kind::Cook);

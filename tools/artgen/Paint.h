@@ -77,6 +77,9 @@ void paintCook(Canvas& c, const Look& l);  // imgs/oven/, imgs/cook/ (PaintOven.
 bool paintProgress(Canvas& c, const Look& l);
 // The checkout's pictures and its register's parts, by path (PaintCheckout.cpp).
 bool paintCheckout(Canvas& c, const Look& l);
+// The chores' props (washing dishes and the window, clearing tables, the tidy
+// belt), by path (PaintChores.cpp).
+bool paintChores(Canvas& c, const Look& l);
 
 // A readable caption from a file stem ("tool_whisk" -> "Whisk").
 std::string captionFrom(const std::string& path);

@@ -332,6 +332,39 @@ void desk(Canvas& c) {
     }
 }
 
+// The cutting step's board: a thick wooden board with rounded corners, its
+// grain, a darker front edge and a hanging hole in the handle on the right.
+void cuttingBoard(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height(), t = lw(c);
+    const Rgb wood = Rgb::hex(0xdcae72);
+    const double bw = w * 0.84, bh = h * 0.86, r = h * 0.12;
+    // The handle with its hole, then the board over it.
+    roundRect(cr, w * 0.78, h * 0.3, w * 0.2, h * 0.34, h * 0.12);
+    fillPreserve(cr, wood.darker(0.05));
+    stroke(cr, wood.darker(0.45), t);
+    circle(cr, w * 0.92, h * 0.47, h * 0.045);
+    fillPreserve(cr, wood.darker(0.45));
+    stroke(cr, wood.darker(0.55), t * 0.6);
+    roundRect(cr, t, h * 0.08, bw, bh, r);
+    fill(cr, wood.darker(0.3));
+    roundRect(cr, t, t, bw, bh, r);
+    fillVertical(cr, wood.lighter(0.15), wood, t, bh);
+    roundRect(cr, t, t, bw, bh, r);
+    stroke(cr, wood.darker(0.45), t);
+    Rand rnd(hashName("cutting_board"));
+    for (int i = 0; i < 9; ++i) {
+        const double y = h * (0.1 + 0.72 * rnd.unit()), x0 = w * rnd.range(0.04, 0.2);
+        cairo_move_to(cr, x0, y);
+        cairo_curve_to(cr, w * 0.3, y + rnd.range(-6, 6), w * 0.55, y + rnd.range(-6, 6), w * rnd.range(0.6, 0.8),
+                       y + rnd.range(-3, 3));
+        stroke(cr, wood.darker(0.22), 1.5, 0.55);
+    }
+    ellipse(cr, w * 0.3, h * 0.45, w * 0.07, h * 0.035);
+    stroke(cr, wood.darker(0.25), 1.5, 0.5);
+    gloss(cr, t, t, bw, bh * 0.45, 0.18);
+}
+
 void bowl(Canvas& c, const Rgb& colour) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), t = lw(c);
@@ -417,6 +450,7 @@ void paintCook(Canvas& c, const Look& l) {
     if (s == "pizza_cutter") return pizzaCutter(c);
     if (s == "cut_hand") return cutHand(c);
     if (s == "desk") return desk(c);
+    if (s == "cutting_board") return cuttingBoard(c);
     if (s == "cheese_bowl") return cheeseBowl(c);
     if (s == "sauce_bowl") return bowl(c, Rgb::hex(0xfff3e0));
     if (s == "plate") return plateDish(c);

@@ -681,6 +681,7 @@ void paintDigits(Canvas& c, const Look& l) {
 }
 
 void paintObject(Canvas& c, const Look& l) {
+    c.markLabelledBox();
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), m = minSide(c);
     const double pad = std::max(1.0, m * 0.05), r = m * 0.22;
@@ -722,6 +723,7 @@ void paintParticle(Canvas& c, const Look& l) {
 void paint(Canvas& c, const Look& l) {
     if (paintProgress(c, l)) return;
     if (paintCheckout(c, l)) return;
+    if (paintChores(c, l)) return;
     if (!c.ok()) return;
     switch (l.kind) {
         case Kind::Button: paintButton(c, l); break;
@@ -760,8 +762,14 @@ void paint(Canvas& c, const Look& l) {
         case Kind::Serving: paintServing(c, l); break;
         case Kind::Particle: paintParticle(c, l); break;
         case Kind::White:
+            // A skeleton's tinted primitive: a disc or a full square.
             cairo_set_source_rgba(c.cr(), 1, 1, 1, 1);
-            cairo_paint(c.cr());
+            if (l.subject == "disc") {
+                ellipse(c.cr(), c.width() / 2.0, c.height() / 2.0, c.width() / 2.0, c.height() / 2.0);
+                cairo_fill(c.cr());
+            } else {
+                cairo_paint(c.cr());
+            }
             break;
         case Kind::MiniGame: paintMiniGame(c, l); break;
         case Kind::Sky: paintSky(c, l); break;

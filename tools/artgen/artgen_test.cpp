@@ -318,6 +318,40 @@ TEST_F(ArtGenTest, MissingResourceFolderDoesNothing) {
     EXPECT_FALSE(fs::exists(root_ / "nope"));
 }
 
+TEST_F(ArtGenTest, CheckListsPicturesNoPainterKnowsAndWritesNothing) {
+    writeLayout();
+    artgen::Options o;
+    o.resDir = res().string();
+    o.check = true;
+    artgen::Result r;
+    ASSERT_TRUE(artgen::run(o, r));
+    // "thing" and "kept" say nothing of what they are (the present one is
+    // looked at too); the buttons, panel, digits and foods have painters.
+    EXPECT_EQ(r.labelledBoxes, (std::vector<std::string>{"imgs/a/thing.png", "imgs/keep/kept.png"}));
+    EXPECT_FALSE(fs::exists(res() / "imgs/a/thing.png"));
+    EXPECT_EQ(read("imgs/keep/kept.png"), "not really a png, but present");
+    EXPECT_EQ(r.present, 0);
+}
+
+// Every picture the game ships is drawn as the thing it names: none may fall
+// to the box with its name written on it.
+TEST(ArtGenShipped, NoPictureIsALabelledBox) {
+    const fs::path root = ARTGEN_REPO_DIR;
+    artgen::Options o;
+    o.resDir = (root / "res").string();
+    o.sourceDirs.push_back((root / "Classes").string());
+    o.check = true;
+    artgen::Result r;
+    ASSERT_TRUE(artgen::run(o, r));
+    EXPECT_GT(r.written, 500);  // the whole folder was looked at
+    std::string boxes;
+    for (const std::string& p : r.labelledBoxes) boxes += "\n  " + p;
+    EXPECT_TRUE(r.labelledBoxes.empty()) << "drawn as labelled boxes; give them a painter (docs/art.md):" << boxes;
+    stage::SpriteFrameCache::destroyInstance();
+    stage::AutoreleasePool::instance().drain();
+    stage::FileUtils::destroyInstance();
+}
+
 // ---- the look and size guessed from names
 
 struct LookCase {

@@ -11,14 +11,16 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: artgen --res DIR [--src DIR]... [--no-src] [--dry-run] [--force PATTERN]... [--quiet]\n"
+                 "usage: artgen --res DIR [--src DIR]... [--no-src] [--dry-run] [--force PATTERN]... [--quiet] [--check]\n"
                  "  --res DIR        the resource folder (pictures are written under it)\n"
                  "  --src DIR        also look for picture paths in the sources under DIR\n"
                  "                   (default: the Classes folder next to the resource folder)\n"
                  "  --no-src         look at the resource folder only\n"
                  "  --dry-run        list what would be written, write nothing\n"
                  "  --force PATTERN  redraw named files matching the glob (\"*\" crosses folders)\n"
-                 "  --quiet          print the summary and problems only\n");
+                 "  --quiet          print the summary and problems only\n"
+                 "  --check          paint everything named, write nothing, and list the pictures\n"
+                 "                   no painter knows (drawn as a box with their name); status 1 if any\n");
 }
 
 }  // namespace
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
             noSrc = true;
         } else if (a == "--dry-run") {
             opt.dryRun = true;
+        } else if (a == "--check") {
+            opt.check = true;
         } else if (a == "--quiet") {
             quiet = true;
         } else if (a == "--help" || a == "-h") {
@@ -72,6 +76,14 @@ int main(int argc, char** argv) {
 
     artgen::Result result;
     const bool ok = artgen::run(opt, result);
+    if (opt.check) {
+        for (const std::string& line : result.lines)
+            if (line.rfind("problem:", 0) == 0) std::printf("%s\n", line.c_str());
+        for (const std::string& path : result.labelledBoxes) std::printf("labelled box: %s\n", path.c_str());
+        std::printf("artgen: %zu of %d named pictures are labelled boxes\n", result.labelledBoxes.size(),
+                    result.written);
+        return ok && result.labelledBoxes.empty() ? 0 : 1;
+    }
     for (const std::string& line : result.lines) {
         const bool important = line.rfind("problem:", 0) == 0;
         if (!quiet || important) std::printf("%s\n", line.c_str());
