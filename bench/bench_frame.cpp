@@ -1,8 +1,8 @@
 // Cost of one frame.
 //
 // The screens: the hall of a working day (customers waiting, the bar, a
-// particle burst) at two window sizes; every screen's busiest frame gets a
-// row here, measured like the hall's. Each hall row reports, per frame, the
+// particle burst) at two window sizes, and the medal list over it; every
+// screen's busiest frame gets a row here, measured like the hall's. Each hall row reports, per frame, the
 // update and the draw separately (update_ms, draw_ms, frame_ms), and, timed
 // in the same run, one full-window paint (paint_ms), the copy limit of the
 // hall's four full-window layers (limit_ms = 4 x paint_ms) and the frame's
@@ -33,6 +33,7 @@
 #include "MiniGame/MiniFishingScene.h"
 #include "MiniGame/MiniGTools.h"
 #include "MiniGame/MiniHitMouseScene.h"
+#include "Progress/MedalListForm.h"
 #include "Role/RoleArmature.h"
 #include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
@@ -301,6 +302,28 @@ void BM_Hall(benchmark::State& state, int customers, int w, int h) {
     Director::getInstance()->reset();
 }
 
+// ---- the medal list: the popup over a working day (six customers waiting),
+// its page view clipping the medal cards; compare with "hall/6 customers".
+
+void BM_MedalList(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    HallScene scene = buildHall(6);
+    MedalListForm* form = MedalListForm::create();
+    if (!form) {
+        state.SkipWithError("the medal list cannot be built");
+        return;
+    }
+    form->show();
+    Director::getInstance()->advance(1.0);  // popped in
+    FrameTimer timer(w, h);
+    for (int i = 0; i < 60; ++i) timer.frame(nullptr, nullptr);
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, nullptr);
+    timer.report(state);
+    scene = HallScene();
+    Director::getInstance()->reset();
+}
+
 // ---- the mini-games at their busiest: one frame of update plus a 960 x 640 render
 
 // A running scene holding a fresh game layer over the real resources; sound off.
@@ -417,6 +440,14 @@ int main(int argc, char** argv) {
                 ->Iterations(240)
                 ->ComputeStatistics("min", minimum);
         }
+    for (const auto& size : sizes) {
+        const std::string name = "medal list/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        benchmark::RegisterBenchmark(name.c_str(), BM_MedalList, size[0], size[1])
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(120)
+            ->ComputeStatistics("min", minimum);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
