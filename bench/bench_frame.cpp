@@ -1,13 +1,16 @@
 // Cost of one frame.
 //
 // The screens: the hall of a working day (customers waiting, the bar, a
-// particle burst) at two window sizes, and the medal list over it; every
-// screen's busiest frame gets a row here, measured like the hall's. Each hall row reports, per frame, the
-// update and the draw separately (update_ms, draw_ms, frame_ms), and, timed
-// in the same run, one full-window paint (paint_ms), the copy limit of the
-// hall's four full-window layers (limit_ms = 4 x paint_ms) and the frame's
-// ratio to it (ratio). Compare a screen with the "hall/6 customers" row of
-// the same size.
+// particle burst) at two window sizes, the delivery game with cars on
+// every lane and the serving screens next to it (the checkout at its
+// busiest: a piece dragged over the open drawer, bursts and coin flights)
+// and the medal list over the hall; every screen's busiest frame gets a row
+// here, measured like the hall's.
+// Each row reports, per frame, the update and the draw separately
+// (update_ms, draw_ms, frame_ms), and, timed in the same run, one
+// full-window paint (paint_ms), the copy limit of the hall's four
+// full-window layers (limit_ms = 4 x paint_ms) and the frame's ratio to it
+// (ratio). Compare a screen with the "hall/6 customers" row of the same size.
 //
 // The actions: one frame of actions with 10,000 nodes each running one.
 // The mini-games at their busiest (update plus a 960 x 640 render).
@@ -21,13 +24,22 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppDelegate.h"
+#include "Entity/ItemList.h"
+#include "Entity/Player.h"
 #include "Entity/RoleList.h"
+#include "Express/Car.h"
+#include "Express/ExpressGameForm.h"
 #include "GameMain.h"
 #include "Hall/GameScene.h"
 #include "Hall/HallForm.h"
+#include "Hall/NavMenuForm.h"
+#include "Kitchen/CheckOutForm.h"
+#include "Kitchen/EatPizzaForm.h"
+#include "Kitchen/MarkStarsForm.h"
 #include "MiniGame/Box.h"
 #include "MiniGame/MiniFindCatScene.h"
 #include "MiniGame/MiniFishingScene.h"
@@ -302,8 +314,174 @@ void BM_Hall(benchmark::State& state, int customers, int w, int h) {
     Director::getInstance()->reset();
 }
 
+// ---------------------------------------------------------------- the checkout
+
+// The counter at its busiest: the customer has laid the money down, the
+// drawer is open, a piece is dragged over it, and every 1.2 s a piece lands
+// with its star burst while three coins fly to the bar.
+void BM_Checkout(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    GameScene* day = GameScene::create();
+    Director* director = Director::getInstance();
+    director->replaceScene(day);
+    director->advanceFrames(1);
+    RefPtr<RoleArmature> customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f);
+    customer->stars = 9;
+    Player* player = Player::getInstance();
+    player->setCurrentRole(customer.get());
+    for (int id : {1, 3, 10, 17, 20})
+        if (FoodMaterials* m = ItemList::getInstance()->getFoodMaterialsByID(id)) player->addSelFood(m);
+    day->showWinForm(CheckOutForm::kWindowId);
+    director->advance(GameScene::kLoadingSeconds + 0.05);
+    auto* form = dynamic_cast<CheckOutForm*>(day->getCurrentNode());
+    if (form) director->advance(CheckOutForm::kWalkTime + 4.0);  // money out, drawer open
+    if (!form || form->getPieces().empty()) {
+        state.SkipWithError("the checkout did not open");
+        return;
+    }
+    ui::Widget* piece = form->getPieces().front();
+    const Vec2 home = piece->getPosition();
+    FrameTimer timer(w, h);
+    long n = 0;
+    auto before = [&] {
+        ++n;
+        piece->setPosition(home + Vec2(static_cast<float>(n % 120) * 3.0f, static_cast<float>(n % 40)));
+        if (n % 72 == 0) {
+            form->addParticleOnNode(CheckOutForm::kStarParticle, form, Vec2(700, 120), CheckOutForm::kParticleZ);
+            if (NavMenuForm* nav = day->getNavForm()) nav->playAddCoinAnimation(Vec2(800, 240), 3);
+        }
+    };
+    for (int i = 0; i < 120; ++i) timer.frame(nullptr, before);
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, before);
+    timer.report(state);
+    player->setCurrentRole(nullptr);
+    director->reset();
+}
+
+// ---- the delivery game with cars on every lane
+
+// The road in full traffic: three cars a lane spread over the window and a
+// new one on a lane as soon as its last car is in view, each deciding on
+// its own pace; the progress held at 0 so the game never parks.
+void BM_Express(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    std::srand(7);
+    Director* director = Director::getInstance();
+    GameScene* day = GameScene::create();
+    director->replaceScene(day);
+    director->advanceFrames(1);
+    day->showWinForm(WINDOW_ID_EXPRESS);
+    director->advance(GameScene::kLoadingSeconds + 3.6);  // the countdown and the van's entry
+    auto* game = dynamic_cast<ExpressGameForm*>(day->getCurrentNode());
+    if (!game || game->getState() != ExpressGameForm::STATE_DRIVING) {
+        state.SkipWithError("the delivery game is not driving");
+        director->reset();
+        return;
+    }
+    game->unschedule(ExpressGameForm::kWaveKey);
+    const float width = game->getWindowSize().width;
+    int next = 0;
+    for (int lane = 0; lane < ExpressGameForm::kLanes; ++lane)
+        for (int i = 0; i < 3; ++i)
+            if (Car* car = game->spawnCar(1 + next++ % 4, lane)) car->setPositionX(400.0f + i * width / 3 + lane * 60);
+    auto before = [&] {
+        game->setProgress(0);
+        float last[ExpressGameForm::kLanes] = {-1e9f, -1e9f, -1e9f, -1e9f};
+        for (const auto& car : game->getTraffic())
+            last[car->getTrack()] = std::max(last[car->getTrack()], car->getPositionX());
+        for (int lane = 0; lane < ExpressGameForm::kLanes; ++lane)
+            if (last[lane] < width - 150) game->spawnCar(1 + next++ % 4, lane);
+    };
+    FrameTimer timer(w, h);
+    for (int i = 0; i < 120; ++i) timer.frame(nullptr, before);
+    timer.restart();
+    size_t cars = 0;
+    for (auto _ : state) {
+        timer.frame(&state, before);
+        cars += game->getTraffic().size();
+    }
+    timer.report(state);
+    state.counters["cars"] = benchmark::Counter(static_cast<double>(cars), benchmark::Counter::kAvgIterations);
+    director->reset();
+}
+
+// ---- serving
+
+// The star marking popup over the hall with ten stars: the badges, the stars
+// landing one by one with their sparkles, the Next button breathing. It is
+// opened again every 6 s, so the frames cover the whole reveal.
+void BM_StarMarking(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    HallScene scene = buildHall(6);
+    RefPtr<RoleArmature> customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f);
+    customer->stars = 10;
+    Player::getInstance()->setCurrentRole(customer.get());
+    RefPtr<MarkStarsForm> popup;
+    long n = 0;
+    auto before = [&] {
+        if (n++ % 360 != 0) return;
+        if (popup) popup->removeFromParent();
+        popup = MarkStarsForm::create();
+        popup->show();
+    };
+    FrameTimer timer(w, h);
+    for (int i = 0; i < 60; ++i) timer.frame(nullptr, before);  // warm: pictures loaded
+    n = 0;
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, before);
+    timer.report(state);
+    if (popup) popup->removeFromParent();
+    popup = nullptr;
+    Player::getInstance()->setCurrentRole(nullptr);
+    customer = nullptr;
+    scene = HallScene();
+    Director::getInstance()->reset();
+}
+
+// Eating: the four slices on the counter, one of them carried to and fro
+// over the others, the customer biting and chewing every 1.5 s.
+void BM_Eating(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    HallScene scene = buildHall(1);
+    RefPtr<RoleArmature> customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f);
+    customer->model = 3;
+    Player* player = Player::getInstance();
+    player->setCurrentRole(customer.get());
+    player->setSelFoods({});
+    for (int id : {1, 3, 10, 17, 20})
+        if (FoodMaterials* m = ItemList::getInstance()->getFoodMaterialsByID(id)) player->addSelFood(m);
+    player->setFermentResult(2);
+    player->setBakeResult(2);
+    Director* director = Director::getInstance();
+    scene.day->showWinForm(WINDOW_ID_EAT);
+    director->advance(GameScene::kLoadingSeconds + 0.1);
+    auto* form = dynamic_cast<EatPizzaForm*>(scene.day->getCurrentNode());
+    if (!form || form->getSlices().empty()) {
+        state.SkipWithError("no eating screen");
+        return;
+    }
+    ui::Widget* held = form->getSlices().front();
+    const Vec2 home = held->getPosition();
+    long n = 0;
+    auto before = [&] {
+        const float t = static_cast<float>(n % 240) / 240.0f;
+        held->setPosition(home + Vec2(static_cast<float>(w) * 0.6f * t, 60.0f * t));
+        if (n++ % 90 == 0) form->playRoleEatPizzaAnimation();
+    };
+    FrameTimer timer(w, h);
+    for (int i = 0; i < 60; ++i) timer.frame(nullptr, before);  // warm: pictures loaded
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, before);
+    timer.report(state);
+    player->setCurrentRole(nullptr);
+    customer = nullptr;
+    scene = HallScene();
+    director->reset();
+}
+
 // ---- the medal list: the popup over a working day (six customers waiting),
-// its page view clipping the medal cards; compare with "hall/6 customers".
+// its page view clipping the medal cards and its level bar.
 
 void BM_MedalList(benchmark::State& state, int w, int h) {
     startGame(w, h);
@@ -441,13 +619,29 @@ int main(int argc, char** argv) {
                 ->ComputeStatistics("min", minimum);
         }
     for (const auto& size : sizes) {
-        const std::string name = "medal list/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
-        benchmark::RegisterBenchmark(name.c_str(), BM_MedalList, size[0], size[1])
+        const std::string name = "express/all cars/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Express, size[0], size[1])
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(120)
+            ->Iterations(240)
             ->ComputeStatistics("min", minimum);
     }
+    // Serving, next to the hall rows of the same size.
+    using Screen = void (*)(benchmark::State&, int, int);
+    const std::pair<const char*, Screen> serving[] = {{"star marking", BM_StarMarking},
+                                                      {"eating", BM_Eating},
+                                                      {"checkout", BM_Checkout},
+                                                      {"medal list", BM_MedalList}};
+    for (const auto& [screen, run] : serving)
+        for (const auto& size : sizes) {
+            const std::string name =
+                std::string(screen) + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+            benchmark::RegisterBenchmark(name.c_str(), run, size[0], size[1])
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(240)
+                ->ComputeStatistics("min", minimum);
+        }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -152,6 +152,17 @@ void LayoutPopup::onEnter() {
     MavSDK::hideBannerAD();
 }
 
+void LayoutPopup::closeThen(std::function<void()> next) {
+    _bClosing = true;
+    closePopup(
+        this, _root, kBox,
+        [this, next = std::move(next)](Ref*) {
+            _root = nullptr;
+            if (next) next();
+        },
+        getTag());
+}
+
 void closePopup(Form* form, Node* root, const char* box, std::function<void(Ref*)> done, const char* tag) {
     if (!form) return;
     if (root && ui::Helper::seekWidgetByName(root, box)) {

@@ -112,6 +112,9 @@ protected:
     LayoutPopup(WINDOW_ID id, const char* layoutFile, const char* tag);
     // Builds the widgets; run on the first entering only.
     virtual void createUI() = 0;
+    // Closes with the shared animation of the box, then runs next (a copy:
+    // the opener's callback outlives the form).
+    void closeThen(std::function<void()> next);
 
     bool _bClosing = false;
 

@@ -26,8 +26,10 @@
 #include "Kitchen/AddHerbForm.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
+#include "Kitchen/CheckOutForm.h"
 #include "Kitchen/CutMetrialForm.h"
 #include "Kitchen/CutPizzaForm.h"
+#include "Kitchen/EatPizzaForm.h"
 #include "Kitchen/GetMetrialForm.h"
 #include "Kitchen/KneadMetrialForm.h"
 #include "Kitchen/OvenBakeForm.h"
@@ -38,6 +40,7 @@
 // -- progression
 #include "Progress/ActorAvatarForm.h"
 // -- the delivery game
+#include "Express/ExpressGameForm.h"
 
 using namespace stage;
 
@@ -101,10 +104,12 @@ constexpr MainFormRow kRows[] = {
     {WINDOW_ID_CUT_PIZZA, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
      &buildMainForm<CutPizzaForm>},
     {WINDOW_ID_BOUNDING_BOX, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
-    {WINDOW_ID_CHECKOUT, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::NONE_COIN, nullptr},
+    {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<EatPizzaForm>},
+    {WINDOW_ID_CHECKOUT, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::NONE_COIN,
+     &buildMainForm<CheckOutForm>},
     // the delivery game
-    {WINDOW_ID_EXPRESS, AdPanel::HIDDEN, PopAd::NONE, Banner::HIDE, Info::SHOW, Menu::NONE, nullptr},
+    {WINDOW_ID_EXPRESS, AdPanel::HIDDEN, PopAd::NONE, Banner::HIDE, Info::SHOW, Menu::NONE,
+     &buildMainForm<ExpressGameForm>},
 };
 
 // Builders put in by tests, by window id; they win over the table's.

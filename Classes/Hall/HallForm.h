@@ -174,6 +174,10 @@ public:
     // The picture of a decoration's tile (its second Icons entry), or "" when
     // its records are missing.
     static std::string decorationPicture(int boundingBoxId);
+    // Tiles `sprite` with decoration `id` over the window's width and the
+    // panel's height; a decoration without a picture shows `fallbackId`
+    // (logged). Shared with the checkout, which draws the same wall and floor.
+    static void applyDecoration(RepeatSprite* sprite, int id, int fallbackId, stage::Node* panel);
 
 private:
     static constexpr int kStationCount = 7;
@@ -196,7 +200,6 @@ private:
     void removeTip(int tag);
     void ringBell(bool withSound);
     void startTv();
-    void applyDecoration(RepeatSprite* sprite, int id, int fallbackId, stage::Node* panel);
     bool isCustomer(const RoleArmature* c) const;
     void playGreeting(int roleId, bool withMedal);
     void playThanks(int roleId);

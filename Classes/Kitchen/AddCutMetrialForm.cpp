@@ -257,6 +257,7 @@ void AddCutMetrialForm::setMetrial() {
     const Size tile = _tile->getContentSize();
     for (int i = 0; i < count; ++i) {
         ui::ImageView* image = ui::ImageView::create(picture);
+        image->setName(kDishPieceName);
         const float r1 = static_cast<float>(tools->random(3, 5)), r2 = static_cast<float>(tools->random(3, 5));
         image->setPosition(
             Vec2(tile.width * r1 * 0.1f * _tile->getScaleX(), tile.height * r2 * 0.1f * _tile->getScaleY()));

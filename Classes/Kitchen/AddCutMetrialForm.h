@@ -30,6 +30,8 @@ class AddCutMetrialForm : public Form {
 public:
     static constexpr WINDOW_ID kWindowId = WINDOW_ID_ADD_CUT_METRIAL;
     static constexpr const char* kLayoutFile = "ui/UI_AddCutMetrial.csb";
+    // A piece in the dish, waiting to be laid on the pizza.
+    static constexpr const char* kDishPieceName = "Img_DishPiece";
     static constexpr const char* kCheeseLayer = "imgs/production/ani_pizza_zhishitiao.png";
     static constexpr int kSauceType = 6;
     static constexpr int kMaskZOrder = 4;

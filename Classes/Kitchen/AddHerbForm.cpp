@@ -67,6 +67,7 @@ void AddHerbForm::addMetrial() {
     }
     const std::string picture = kitchen::iconPicture(_herb, 1, kTag);
     ui::ImageView* image = ui::ImageView::create(picture);
+    image->setName(kHerbName);
     const Size size = tile->getContentSize();
     image->setPosition(Vec2(size.width * 0.5f * tile->getScaleX(), size.height * 0.5f * tile->getScaleY()));
     tile->addChild(image);

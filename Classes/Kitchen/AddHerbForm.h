@@ -23,6 +23,7 @@ public:
     static constexpr WINDOW_ID kWindowId = WINDOW_ID_ADD_HERB;
     static constexpr const char* kLayoutFile = "ui/UI_AddCutMetrial.csb";
     static constexpr int kHerbType = 5;
+    static constexpr const char* kHerbName = "Img_Herb";
     static constexpr float kHerbArrives = 0.5f;
     static constexpr float kFirstGuide = 1.0f;
     static constexpr float kDishSlide = 0.2f;

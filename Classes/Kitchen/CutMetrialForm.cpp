@@ -424,6 +424,7 @@ void CutMetrialForm::addMetrialTile() {
     // ingredient may be current when the piece appears).
     const Pattern pattern = patternOf(_disposeType);
     ui::ImageView* image = ui::ImageView::create(icon(pattern.cuts > 0 ? pattern.pieceIcon : 2));
+    image->setName(kPieceName);
     image->setOpacity(0);
     _tile->addChild(image, kPieceZOrder);
     RefPtr<ui::ImageView> held(image);

@@ -27,6 +27,8 @@ public:
     static constexpr WINDOW_ID kWindowId = WINDOW_ID_CUT_METRIAL;
     static constexpr const char* kLayoutFile = "ui/UI_CutMetrial.csb";
     static constexpr const char* kCutClip = "animation0";
+    // The pieces cut off the ingredient, waiting on the board for the dish.
+    static constexpr const char* kPieceName = "Img_CutPiece";
     static constexpr float kSlide = 0.2f;
     static constexpr float kBringIn = 0.5f;
     static constexpr float kCutSoundDelay = 0.8f;

@@ -71,6 +71,7 @@ void DecorationNode::build() {
     addChild(_picture, 0);
     _ring = Sprite::create(kRing);
     if (_ring) {
+        _ring->setName(kRingName);
         _ring->setPosition(_picture->getPosition());
         _ring->setVisible(false);
         addChild(_ring, 1);

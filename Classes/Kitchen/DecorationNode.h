@@ -26,6 +26,9 @@ public:
     using Callback = std::function<void(DecorationNode*, int)>;
 
     static constexpr const char* kRing = "imgs/common/ui_decoration_circle1.png";
+    // The names a script finds a placed piece and its ring by.
+    static constexpr const char* kName = "Img_Placed";
+    static constexpr const char* kRingName = "Img_PieceRing";
 
     static DecorationNode* create();
 

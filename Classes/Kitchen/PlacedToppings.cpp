@@ -20,6 +20,7 @@ DecorationNode* PlacedToppings::place(DecoRender* picture, int type, int id, con
         return nullptr;
     }
     DecorationNode* node = DecorationNode::create();
+    node->setName(DecorationNode::kName);
     node->setItemID(id, type);
     node->setPosition(at);
     node->setUserString(mav::MavUtils::pointToString(at));

@@ -104,13 +104,5 @@ void LevelUpForm::createItems(int level) {
 
 void LevelUpForm::onConfirm(Ref*, Widget::TouchEventType type) {
     if (_bClosing || !popup::answerReleased(this, _btnConfirm, type, {_btnConfirm})) return;
-    _bClosing = true;
-    std::function<void()> next = _continuation;
-    popup::closePopup(
-        this, _root, popup::kBox,
-        [this, next](Ref*) {
-            _root = nullptr;
-            if (next) next();
-        },
-        kTag);
+    closeThen(_continuation);
 }

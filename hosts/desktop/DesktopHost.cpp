@@ -36,13 +36,20 @@ namespace desktop {
 namespace {
 
 // The order in progress for the script's dumps: the fetched ingredients,
-// the oven results and the placed pieces' material ids.
-std::vector<std::pair<std::string, std::vector<int>>> orderState() {
+// the oven results and the placed pieces (their material ids, and each with
+// its place, turn and size on the pizza).
+SceneDump::OrderState orderState() {
     const Player* p = Player::getInstance();
+    SceneDump::OrderState order;
     std::vector<int> chosen, placed;
     for (const FoodMaterials* m : p->selFoods()) chosen.push_back(m ? m->ID : 0);
-    for (const ItemData* d : p->itemDatas()) placed.push_back(d ? d->_materialId : 0);
-    return {{"chosen", chosen}, {"ferment", {p->fermentResult()}}, {"bake", {p->bakeResult()}}, {"placed", placed}};
+    for (const ItemData* d : p->itemDatas()) {
+        placed.push_back(d ? d->_materialId : 0);
+        if (d) order.pieces.push_back({d->_materialId, d->_position.x, d->_position.y, d->_rotation, d->_scale});
+    }
+    order.lists = {
+        {"chosen", chosen}, {"ferment", {p->fermentResult()}}, {"bake", {p->bakeResult()}}, {"placed", placed}};
+    return order;
 }
 
 }  // namespace

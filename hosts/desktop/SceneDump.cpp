@@ -29,8 +29,9 @@ SceneDump::OrderProvider& orderProvider() {
     return provider;
 }
 
-double rounded(double v) {
-    const double r = std::round(v * 100.0) / 100.0;
+// Rounded to 1/per (hundredths by default).
+double rounded(double v, double per = 100.0) {
+    const double r = std::round(v * per) / per;
     return r == 0 ? 0.0 : r;  // no "-0.0"
 }
 
@@ -149,12 +150,30 @@ std::string SceneDump::toJson() {
     if (orderProvider()) {
         w.Key("order");
         w.StartObject();
-        for (const auto& [name, values] : orderProvider()()) {
+        const OrderState order = orderProvider()();
+        for (const auto& [name, values] : order.lists) {
             w.Key(name.c_str());
             w.StartArray();
             for (int v : values) w.Int(v);
             w.EndArray();
         }
+        w.Key("pieces");
+        w.StartArray();
+        for (const OrderPiece& p : order.pieces) {
+            w.StartObject();
+            w.Key("id");
+            w.Int(p.id);
+            w.Key("x");
+            w.Double(rounded(p.x, 10));
+            w.Key("y");
+            w.Double(rounded(p.y, 10));
+            w.Key("rotation");
+            w.Double(rounded(p.rotation, 10));
+            w.Key("scale");
+            w.Double(rounded(p.scale));
+            w.EndObject();
+        }
+        w.EndArray();
         w.EndObject();
     }
     w.EndObject();

@@ -3,7 +3,8 @@
 //
 // { "time": seconds of frame time, "frames": frames run,
 //   "scene": node, "forms": [window ids]   (only when a provider is set),
-//   "order": { name: [ints] }              (only when a provider is set) }
+//   "order": { name: [ints], ...,          (only when a provider is set)
+//              "pieces": [{ "id", "x", "y", "rotation", "scale" }] } }
 // node: { "kind", "name", "tag", "z", "visible", "box": [x, y, w, h] (world,
 //   rounded to 0.01), "opacity", "touch", then for widgets "enabled" and
 //   "bright", "text" for nodes that show one, "picture" for images and
@@ -25,9 +26,21 @@ public:
     // The window ids of the live forms, set by the game's start-up.
     using FormsProvider = std::function<std::vector<int>()>;
     static void setFormsProvider(FormsProvider provider);
-    // The order in progress as named lists of numbers, set by the game's
-    // start-up ("chosen": the fetched ingredient ids, ...).
-    using OrderProvider = std::function<std::vector<std::pair<std::string, std::vector<int>>>()>;
+    // A placed piece of the order in progress: its material id, where it
+    // lies in the pizza picture, its turn in degrees and its scale.
+    struct OrderPiece {
+        int id = 0;
+        float x = 0, y = 0, rotation = 0, scale = 1;
+    };
+    // The order in progress, set by the game's start-up: named lists of
+    // numbers ("chosen": the fetched ingredient ids, ...) and the placed
+    // pieces, dumped as "pieces" with x and y and the rotation rounded to
+    // 0.1 and the scale to 0.01.
+    struct OrderState {
+        std::vector<std::pair<std::string, std::vector<int>>> lists;
+        std::vector<OrderPiece> pieces;
+    };
+    using OrderProvider = std::function<OrderState()>;
     static void setOrderProvider(OrderProvider provider);
 
     // The dump of the running scene (an empty scene entry without one).

@@ -1,7 +1,10 @@
 #include "ScriptDriver.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -52,13 +55,15 @@ bool effectivelyVisible(const stage::Node* n) {
     return true;
 }
 
-// Draw order: children with negative z, the node, the other children.
-void collectInDrawOrder(stage::Node* n, const std::string& name, std::vector<stage::Node*>& out) {
+// The visible nodes of that name in draw order: children with negative z,
+// the node, the other children. A hidden node hides its whole subtree.
+void collectVisibleInDrawOrder(stage::Node* n, const std::string& name, std::vector<stage::Node*>& out) {
+    if (!n->isVisible()) return;
     const auto& kids = n->getChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(kids[i], name, out);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectVisibleInDrawOrder(kids[i], name, out);
     if (n->getName() == name) out.push_back(n);
-    for (; i < kids.size(); ++i) collectInDrawOrder(kids[i], name, out);
+    for (; i < kids.size(); ++i) collectVisibleInDrawOrder(kids[i], name, out);
 }
 
 stage::Vec2 centreOf(const stage::Node* n) {
@@ -125,23 +130,42 @@ void ScriptDriver::setFormsProvider(std::function<std::vector<int>()> provider) 
 std::vector<stage::Node*> ScriptDriver::findVisible(const std::string& name) {
     std::vector<stage::Node*> found;
     stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
-    if (!scene || name.empty()) return found;
-    collectInDrawOrder(scene, name, found);
-    std::vector<stage::Node*> visible;
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
-        if (effectivelyVisible(*it)) visible.push_back(*it);
-    return visible;
+    if (!scene || name.empty() || !effectivelyVisible(scene->getParent())) return found;
+    collectVisibleInDrawOrder(scene, name, found);
+    std::reverse(found.begin(), found.end());  // topmost first
+    return found;
 }
 
-int ScriptDriver::runFile(const std::string& path) {
+namespace {
+bool readWhole(const std::string& path, std::string& text) {
     std::ifstream in(path);
-    if (!in) {
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return !in.bad();
+}
+
+// An included script is named by a plain file name in the including
+// script's folder: no folders, nothing hidden, so a script cannot reach
+// files elsewhere.
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
+    return true;
+}
+}  // namespace
+
+int ScriptDriver::runFile(const std::string& path) {
+    std::string text;
+    if (!readWhole(path, text)) {
         err_ << "script " << path << ": cannot be read\n";
         return ++errors_;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return runText(text.str());
+    folder_ = std::filesystem::path(path).parent_path().string();
+    if (folder_.empty()) folder_ = ".";
+    return runLines(text);
 }
 
 namespace {
@@ -154,12 +178,37 @@ std::function<bool()>& quitCheck() {
 void ScriptDriver::setQuitCheck(std::function<bool()> check) { quitCheck() = std::move(check); }
 
 int ScriptDriver::runText(const std::string& text) {
+    folder_.clear();
+    return runLines(text);
+}
+
+bool ScriptDriver::include(const std::string& name, int line) {
+    if (folder_.empty()) return fail(line, "include needs a script file");
+    if (!isPlainFileName(name)) return fail(line, "include " + name + ": a file name in the script's folder");
+    if (depth_ >= kMaxIncludeDepth)
+        return fail(line, "include " + name + ": more than " + std::to_string(kMaxIncludeDepth) + " levels deep");
+    std::string text;
+    if (!readWhole((std::filesystem::path(folder_) / name).string(), text))
+        return fail(line, "include " + name + ": cannot be read");
+    const int before = errors_;
+    const std::string outer = current_;
+    current_ = name;
+    ++depth_;
+    runLines(text);
+    --depth_;
+    current_ = outer;
+    return errors_ == before;
+}
+
+int ScriptDriver::runLines(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (!quit_ && std::getline(in, line)) {
         if (quitCheck() && quitCheck()()) {
-            out_ << "the game quit before line " << number + 1 << "\n";
+            quit_ = true;
+            out_ << "the game quit before " << (current_.empty() ? "" : current_ + " ") << "line " << number + 1
+                 << "\n";
             break;
         }
         runLine(line, ++number);
@@ -168,6 +217,7 @@ int ScriptDriver::runText(const std::string& text) {
 }
 
 bool ScriptDriver::fail(int line, const std::string& reason) {
+    if (!current_.empty()) err_ << current_ << " ";
     err_ << "line " << line << ": " << reason << "\n";
     ++errors_;
     return false;
@@ -231,6 +281,10 @@ bool ScriptDriver::runLine(const std::string& rawLine, int n) {
         return true;
     };
 
+    if (cmd == "include") {
+        if (args != 1) return usage("include FILE");
+        return include(w[1], n);
+    }
     if (cmd == "wait") {
         double s = 0;
         if (args != 1 || !parseSeconds(w[1], s)) return usage("wait SECONDS (0 to 3600)");

@@ -1,7 +1,7 @@
 #pragma once
 // Plays the game headless from a script of commands, one a line (docs/script.md):
 // wait, tap, press, drag, drag-to, path, down, move, up, back, screenshot, dump,
-// save.
+// save, include.
 // Input goes through the event dispatcher's queue and one frame runs after
 // each touch or key, on the virtual clock. A line that cannot be carried
 // out prints "line N: reason" to the error stream; the run goes on.
@@ -45,7 +45,12 @@ public:
     // The finger the driver uses.
     static constexpr int kTouchId = 1;
 
+    // Deepest chain of scripts including scripts.
+    static constexpr int kMaxIncludeDepth = 8;
+
 private:
+    int runLines(const std::string& text);
+    bool include(const std::string& name, int line);
     bool fail(int line, const std::string& reason);
     void touch(int phase, float x, float y);
     void frame();
@@ -54,6 +59,13 @@ private:
     std::ostream& err_;
     int errors_ = 0;
     bool touchDown_ = false;
+    // The folder of the script being run (includes are found there; empty
+    // for a script given as text) and the file name errors are prefixed with
+    // while an included script runs.
+    std::string folder_;
+    std::string current_;
+    int depth_ = 0;
+    bool quit_ = false;
 };
 
 }  // namespace desktop

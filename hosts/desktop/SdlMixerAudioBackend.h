@@ -1,8 +1,9 @@
 #pragma once
 // The SDL_mixer backend of the desktop window.
 //
-// The audio device opens lazily, at the first request. When it cannot be
-// opened the backend logs once and from then on behaves as the null backend
+// The audio device opens lazily, at the first request (SDL2 and SDL_mixer are
+// loaded then). When it cannot be opened, or the libraries cannot be loaded,
+// the backend logs once and from then on behaves as the null backend
 // (nothing sounds; ids and the music state are kept as if it did). Decoded files
 // are kept per path until unloaded. SDL_mixer has no pitch control: pitch is
 // accepted and ignored. Pan -1 (left) .. 1 (right) maps to channel panning;
@@ -18,6 +19,9 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace desktop {
+
+struct SdlFunctions;
+struct MixerFunctions;
 
 class SdlMixerAudioBackend : public stage::AudioBackend {
 public:
@@ -61,6 +65,9 @@ private:
     void applyChannelVolume(int channel);
 
     State state_ = State::Untried;
+    // Set once the libraries are loaded.
+    const SdlFunctions* sdl_ = nullptr;
+    const MixerFunctions* mix_ = nullptr;
     bool subsystemStarted_ = false;
     std::unordered_map<std::string, Mix_Music*> musics_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;

@@ -1,12 +1,12 @@
 #include "Window.h"
 
-#include <SDL.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "SdlLibrary.h"
 #include "stage/app/Application.h"
 #include "stage/app/GLView.h"
 #include "stage/base/Log.h"
@@ -31,14 +31,19 @@ bool Window::open(const std::string& title, int width, int height) {
         const char* v = std::getenv("PIZZERIA_WINDOW_TEST");
         return v && std::strcmp(v, "1") == 0;
     }();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    sdl_ = sdlFunctions();
+    if (!sdl_) {
+        STAGE_LOG_ERROR(kTag, "cannot open a window: %s; --headless runs without it", sdlLoadError().c_str());
+        return false;
+    }
+    if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         noDisplay_ = true;  // no video device at all
         return false;
     }
     sdlStarted_ = true;
     // Without a display SDL falls back to a driver that draws nowhere; a window
     // nobody can see is no use, so say so (unless that driver was asked for).
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl_->SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (!asked || !asked[0]) &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
@@ -46,17 +51,17 @@ bool Window::open(const std::string& title, int width, int height) {
         close();
         return false;
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    window_ = sdl_->SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) {
-        STAGE_LOG_ERROR(kTag, "cannot open a %d x %d window: %s", width, height, SDL_GetError());
+        STAGE_LOG_ERROR(kTag, "cannot open a %d x %d window: %s", width, height, sdl_->SDL_GetError());
         close();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = sdl_->SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
-        STAGE_LOG_ERROR(kTag, "cannot draw into the window: %s", SDL_GetError());
+        STAGE_LOG_ERROR(kTag, "cannot draw into the window: %s", sdl_->SDL_GetError());
         close();
         return false;
     }
@@ -71,10 +76,10 @@ bool Window::open(const std::string& title, int width, int height) {
 bool Window::makeFrameBuffer(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture_) sdl_->SDL_DestroyTexture(texture_);
+    texture_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture_) {
-        STAGE_LOG_ERROR(kTag, "cannot make a %d x %d frame: %s", width, height, SDL_GetError());
+        STAGE_LOG_ERROR(kTag, "cannot make a %d x %d frame: %s", width, height, sdl_->SDL_GetError());
         return false;
     }
     if (frame_) cairo_surface_destroy(frame_);
@@ -99,13 +104,13 @@ void Window::close() {
     view_ = nullptr;
     if (frame_) cairo_surface_destroy(frame_);
     frame_ = nullptr;
-    if (texture_) SDL_DestroyTexture(texture_);
+    if (texture_) sdl_->SDL_DestroyTexture(texture_);
     texture_ = nullptr;
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) sdl_->SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) sdl_->SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (sdlStarted_) sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     sdlStarted_ = false;
 }
 
@@ -113,10 +118,11 @@ void Window::renderFrame(stage::Scene* scene) {
     if (!frame_ || !texture_ || minimised_) return;
     stage::SceneRenderer::renderScene(frame_, scene, view_);
     cairo_surface_flush(frame_);
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), cairo_image_surface_get_stride(frame_));
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    sdl_->SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_),
+                            cairo_image_surface_get_stride(frame_));
+    sdl_->SDL_RenderClear(renderer_);
+    sdl_->SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl_->SDL_RenderPresent(renderer_);
 }
 
 bool Window::pollEvents() {
@@ -139,7 +145,7 @@ bool Window::pollEvents() {
         }
     };
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl_->SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_MOUSEBUTTONDOWN:
@@ -186,7 +192,7 @@ bool Window::pollEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
-                        if (minimised_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+                        if (minimised_ && !(sdl_->SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
                             minimised_ = false;
                             if (testMode_) STAGE_LOG_INFO(kTag, "test restored");
                             if (auto* app = stage::Application::getInstance()) app->applicationWillEnterForeground();
@@ -197,7 +203,7 @@ bool Window::pollEvents() {
                         if (mouseDown_) {
                             mouseDown_ = false;
                             int x = 0, y = 0;
-                            SDL_GetMouseState(&x, &y);
+                            sdl_->SDL_GetMouseState(&x, &y);
                             touch(stage::TouchPhase::Cancelled, x, y);
                         }
                         break;
@@ -215,27 +221,27 @@ void Window::injectTestEvents(uint64_t frame) {
     SDL_Event e{};
     auto mouse = [&](bool down) {
         e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.windowID = sdl_->SDL_GetWindowID(window_);
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.button.clicks = 1;
         e.button.x = width_ / 2;
         e.button.y = height_ / 2;
-        SDL_PushEvent(&e);
+        sdl_->SDL_PushEvent(&e);
     };
     auto windowEvent = [&](Uint8 what) {
         e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(window_);
+        e.window.windowID = sdl_->SDL_GetWindowID(window_);
         e.window.event = what;
-        SDL_PushEvent(&e);
+        sdl_->SDL_PushEvent(&e);
     };
     auto key = [&](bool down) {
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = SDL_GetWindowID(window_);
+        e.key.windowID = sdl_->SDL_GetWindowID(window_);
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = SDLK_ESCAPE;
         e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        SDL_PushEvent(&e);
+        sdl_->SDL_PushEvent(&e);
     };
     // Each step once, in order: click, minimise, restore a few passes later,
     // back key, close.
@@ -277,7 +283,7 @@ void Window::injectTestEvents(uint64_t frame) {
         case 6:
             if (frame >= kTestClose) {
                 e.type = SDL_QUIT;
-                SDL_PushEvent(&e);
+                sdl_->SDL_PushEvent(&e);
                 ++testStep_;
             }
             break;
@@ -289,8 +295,8 @@ int Window::run(int maxFrames, const std::function<bool()>& shouldQuit) {
     if (!window_) return 1;
     auto* director = stage::Director::getInstance();
     uint64_t frames = 0;
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = sdl_->SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(sdl_->SDL_GetPerformanceFrequency());
     double pending = 0;
     while (true) {
         injectTestEvents(frames);
@@ -298,18 +304,18 @@ int Window::run(int maxFrames, const std::function<bool()>& shouldQuit) {
         if (!director->getRunningScene()) break;
         if (shouldQuit && shouldQuit()) break;
         if (maxFrames >= 0 && frames >= static_cast<uint64_t>(maxFrames)) break;
-        const uint64_t now = SDL_GetPerformanceCounter();
+        const uint64_t now = sdl_->SDL_GetPerformanceCounter();
         pending += static_cast<double>(now - last) / freq;
         last = now;
         const double interval = director->getAnimationInterval();
         if (minimised_) {
             // The game is in the background: no frames, just wait for events.
             pending = 0;
-            SDL_WaitEventTimeout(nullptr, 100);
+            sdl_->SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
         if (pending + 1e-4 < interval && !testMode_) {
-            SDL_Delay(static_cast<Uint32>(std::max(0.0, (interval - pending) * 1000.0)));
+            sdl_->SDL_Delay(static_cast<Uint32>(std::max(0.0, (interval - pending) * 1000.0)));
             continue;
         }
         // One frame per pass; a slow machine runs slower instead of skipping.
@@ -317,7 +323,7 @@ int Window::run(int maxFrames, const std::function<bool()>& shouldQuit) {
         director->mainLoop();
         if (!director->isAnimating()) {
             // Stopped by the game (background): keep the window alive.
-            SDL_Delay(10);
+            sdl_->SDL_Delay(10);
         }
         ++frames;
     }

@@ -27,6 +27,8 @@ class Scene;
 
 namespace desktop {
 
+struct SdlFunctions;
+
 class Window {
 public:
     Window() = default;
@@ -34,8 +36,9 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // False (and one log line) when no window can be opened. Without a display
-    // it logs nothing and noDisplay() is true: the caller says what to do.
+    // False (and one log line) when no window can be opened, SDL2 not loading
+    // included. Without a display it logs nothing and noDisplay() is true: the
+    // caller says what to do.
     bool open(const std::string& title, int width, int height);
     bool noDisplay() const { return noDisplay_; }
     // Attaches the view whose frame size follows the window, and the render hook.
@@ -56,6 +59,7 @@ private:
     bool pollEvents();
     void injectTestEvents(uint64_t frame);
 
+    const SdlFunctions* sdl_ = nullptr;  // set once SDL2 is loaded
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <numbers>
 
 #include "stage/anim/AnimSupport.h"
@@ -14,6 +15,7 @@
 #include "stage/render/Texture2D.h"
 #include "stage/render/TextureCache.h"
 #include "stage/storage/FileUtils.h"
+#include "stage/storage/ParsedFileCache.h"
 
 namespace stage {
 namespace {
@@ -218,15 +220,24 @@ bool ParticleSystem::loadFile(const std::string& plistFile) {
             STAGE_LOG_WARN(kTag, "particle file not found: '%s' (the system stays empty)", plistFile.c_str());
         return false;
     }
+    // An effect is made again and again (a burst per good move): its file is
+    // parsed once while it reads the same.
+    static ParsedFileCache<PlistDict> keptFiles(32);
     std::string body = fu->getStringFromFile(full);
-    PlistDict d;
-    std::string error;
-    if (body.empty() || !readPlistDict(body, d, error)) {
-        if (firstReport("malformed", plistFile))
-            STAGE_LOG_WARN(kTag, "particle file '%s' is not a readable plist (%s); the system stays empty",
-                           plistFile.c_str(), body.empty() ? "empty" : error.c_str());
-        return false;
+    std::shared_ptr<const PlistDict> kept = keptFiles.find(full, body);
+    if (!kept) {
+        auto parsed = std::make_shared<PlistDict>();
+        std::string error;
+        if (body.empty() || !readPlistDict(body, *parsed, error)) {
+            if (firstReport("malformed", plistFile))
+                STAGE_LOG_WARN(kTag, "particle file '%s' is not a readable plist (%s); the system stays empty",
+                               plistFile.c_str(), body.empty() ? "empty" : error.c_str());
+            return false;
+        }
+        keptFiles.put(full, std::move(body), parsed);
+        kept = std::move(parsed);
     }
+    const PlistDict& d = *kept;
 
     // Every number that becomes an int or a size is range-checked first.
     setTotalParticles(wholeIn(d, "maxParticles", 0, kMaxParticles, 0, plistFile));
@@ -412,11 +423,16 @@ void ParticleSystem::update(float dt) {
         p.timeToLive -= dt;
         if (p.timeToLive <= 0) continue;
         if (mode_ == Mode::GRAVITY) {
-            Vec2 radial;
-            const float len = p.pos.length();
-            if (len > 0) radial = p.pos / len;
-            Vec2 tangential(-radial.y, radial.x);
-            Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity_;
+            // Most effects have no radial or tangential pull: gravity alone,
+            // without the square root and the division.
+            Vec2 accel = gravity_;
+            if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+                Vec2 radial;
+                const float len = p.pos.length();
+                if (len > 0) radial = p.pos / len;
+                Vec2 tangential(-radial.y, radial.x);
+                accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity_;
+            }
             p.dir += accel * dt;
             p.pos += p.dir * dt;
         } else {

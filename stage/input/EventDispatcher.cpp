@@ -115,6 +115,35 @@ struct EventDispatcher::Impl {
         return out;
     }
 
+    // True when the node is in the running scene's tree and the scene is
+    // not in a transition: the listeners `ordered` takes from the graph.
+    static bool inRunningScene(const Node* node) {
+        Director* director = Director::getInstance();
+        const Scene* scene = director->getRunningScene();
+        if (!scene || director->isInTransition()) return false;
+        for (const Node* n = node; n; n = n->getParent())
+            if (n == scene) return true;
+        return false;
+    }
+
+    // The touch listeners that hear the rest of a touch, in delivery order:
+    // those that claimed it. One of them needs no ordering, which spares a
+    // walk of the whole scene for every move of a drag.
+    std::vector<EventListener*> claimedInOrder(const Touch* touch) {
+        std::vector<EventListener*> claimed;
+        for (EventListener* l : listeners) {
+            if (!l->registered_ || l->type_ != EventListener::Type::TouchOneByOne) continue;
+            if (!static_cast<EventListenerTouchOneByOne*>(l)->hasClaimed(touch)) continue;
+            if (l->node_ && !inRunningScene(l->node_)) continue;
+            claimed.push_back(l);
+        }
+        if (claimed.size() <= 1) return claimed;
+        claimed.clear();
+        for (EventListener* l : ordered(EventListener::Type::TouchOneByOne))
+            if (static_cast<EventListenerTouchOneByOne*>(l)->hasClaimed(touch)) claimed.push_back(l);
+        return claimed;
+    }
+
     static bool live(EventListener* l) {
         if (!l->registered_ || !l->enabled_ || l->paused_) return false;
         if (l->node_ && !l->node_->isRunning()) return false;
@@ -234,7 +263,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 p) {
     EventTouch event(phase);
     ++m.dispatching;
     std::vector<RefPtr<EventListener>> order;
-    for (EventListener* l : m.ordered(EventListener::Type::TouchOneByOne)) order.emplace_back(l);
+    for (EventListener* l :
+         phase == TouchPhase::Began ? m.ordered(EventListener::Type::TouchOneByOne) : m.claimedInOrder(touch.get()))
+        order.emplace_back(l);
     for (auto& lp : order) {
         auto* l = static_cast<EventListenerTouchOneByOne*>(lp.get());
         if (!l->registered_) {

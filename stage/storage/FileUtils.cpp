@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -172,21 +173,28 @@ bool FileUtils::isFileExist(const std::string& file) const { return !fullPathFor
 void FileUtils::purgeCachedEntries() { fullPathCache_.clear(); }
 
 bool FileUtils::readWhole(const std::string& file, std::string* text, std::vector<uint8_t>* data) const {
-    std::string path = fullPathForFilename(file);
-    if (path.empty()) {
+    auto notFound = [&file] {
         STAGE_LOG_WARN(kTag, "file not found: %s", file.c_str());
         return false;
-    }
+    };
+    // A full path is opened at once, without a lookup first (one system call
+    // fewer per read); what is missing or a folder is "not found" all the same.
+    const bool direct = isAbsolutePath(file);
+    std::string path = direct ? file : fullPathForFilename(file);
+    if (path.empty()) return notFound();
     // Non-blocking open so a FIFO at the path cannot stall us; only regular
     // files are read, and none larger than the limit.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        STAGE_LOG_WARN(kTag, "cannot read %s: %s", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        if (direct && !isRegularish(path)) return notFound();
+        STAGE_LOG_WARN(kTag, "cannot read %s: %s", path.c_str(), std::strerror(error));
         return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        if (direct && S_ISDIR(st.st_mode)) return notFound();
         STAGE_LOG_WARN(kTag, "cannot read %s: not a regular file", path.c_str());
         return false;
     }
@@ -196,17 +204,25 @@ bool FileUtils::readWhole(const std::string& file, std::string* text, std::vecto
                        static_cast<long long>(st.st_size), kMaxReadBytes);
         return false;
     }
+    // Straight into the string. The first read asks for one byte more than
+    // the file's size: when it brings exactly the size, that is the whole
+    // file and no read is spent on finding the end. Otherwise (the file grew,
+    // or reports no size) read on to the end.
     std::string bytes;
-    bytes.reserve(static_cast<size_t>(st.st_size));
-    char chunk[64 * 1024];
+    const size_t size = static_cast<size_t>(st.st_size);
+    size_t ask = size + 1;
     bool failed = false;
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const size_t have = bytes.size();
+        bytes.resize(have + ask);
+        const ssize_t n = ::read(fd, bytes.data() + have, ask);
+        bytes.resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) failed = true;
         if (n <= 0) break;
-        bytes.append(chunk, static_cast<size_t>(n));
+        if (have == 0 && size > 0 && static_cast<size_t>(n) == size) break;
         if (bytes.size() > kMaxReadBytes) break;  // grew while we read
+        ask = 64 * 1024;
     }
     ::close(fd);
     if (failed) {

@@ -37,11 +37,6 @@ T valueAt(const std::vector<KeyFrame<T>>& keys, int frame) {
     return lerp(k.value, next.value, t);
 }
 
-void collectByTag(Node* n, std::unordered_map<int, Node*>& out) {
-    if (n->getActionTag() != 0) out.emplace(n->getActionTag(), n);  // first match wins
-    for (Node* c : n->getChildren()) collectByTag(c, out);
-}
-
 void showPicture(Node* node, const TimelinePicture& pic) {
     if (auto* image = dynamic_cast<ImageView*>(node)) {
         image->loadTexture(pic.name, pic.type);
@@ -248,12 +243,23 @@ void ActionTimeline::step(float dt) {
 
 void ActionTimeline::applyFrame(int frame) {
     if (!target_ || data_->tracks.empty()) return;
-    std::unordered_map<int, Node*> nodes;
-    collectByTag(target_, nodes);
+    // By tag, the first met depth first winning; the list is kept between
+    // frames so that a frame allocates nothing.
+    tagged_.clear();
+    // The subtree's nodes that carry an action tag, numbered depth first.
+    auto collect = [this](auto&& self, Node* n) -> void {
+        if (n->getActionTag() != 0) tagged_.push_back({n->getActionTag(), static_cast<int>(tagged_.size()), n});
+        for (Node* c : n->getChildren()) self(self, c);
+    };
+    collect(collect, target_);
+    std::sort(tagged_.begin(), tagged_.end(), [](const TaggedNode& a, const TaggedNode& b) {
+        return a.tag != b.tag ? a.tag < b.tag : a.order < b.order;
+    });
     for (const TimelineTrack& track : data_->tracks) {
-        auto it = nodes.find(track.actionTag);
-        if (it == nodes.end()) continue;
-        Node* n = it->second;
+        auto it = std::lower_bound(tagged_.begin(), tagged_.end(), track.actionTag,
+                                   [](const TaggedNode& a, int tag) { return a.tag < tag; });
+        if (it == tagged_.end() || it->tag != track.actionTag) continue;
+        Node* n = it->node;
         if (!track.position.empty()) n->setPosition(valueAt(track.position, frame));
         if (!track.scale.empty()) {
             const Vec2 s = valueAt(track.scale, frame);

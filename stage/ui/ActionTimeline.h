@@ -185,6 +185,11 @@ private:
     long processed_ = -1;                           // frames since the start frame already handled
     unsigned serial_ = 0;                           // bumped by every call that changes what plays
     std::unordered_map<int, size_t> pictureShown_;  // action tag -> picture keyframe shown
+    struct TaggedNode {
+        int tag, order;
+        Node* node;
+    };
+    std::vector<TaggedNode> tagged_;  // applyFrame's, kept so a frame allocates nothing
 };
 
 }  // namespace stage::ui

@@ -13,6 +13,7 @@
 #include "stage/scene/Sprite.h"
 #include "stage/storage/FileUtils.h"
 #include "stage/storage/JsonText.h"
+#include "stage/storage/ParsedFileCache.h"
 #include "stage/ui/ActionTimeline.h"
 #include "stage/ui/Button.h"
 #include "stage/ui/ImageView.h"
@@ -64,8 +65,15 @@ struct Problems {
     }
 };
 
+// The layouts read lately, parsed: a screen or a part made again (a dialog,
+// a customer's face) does not parse its file again.
+ParsedFileCache<rapidjson::Document>& keptDocuments() {
+    static ParsedFileCache<rapidjson::Document> kept(64);
+    return kept;
+}
+
 // Reads the whole document; null and one log line when missing or malformed.
-std::unique_ptr<rapidjson::Document> loadDocument(const std::string& file, const std::string& askedFor) {
+std::shared_ptr<const rapidjson::Document> loadDocument(const std::string& file, const std::string& askedFor) {
     FileUtils* files = FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(file);
     if (full.empty()) {
@@ -75,8 +83,9 @@ std::unique_ptr<rapidjson::Document> loadDocument(const std::string& file, const
             STAGE_LOG_WARN("ui", "layout %s not found", file.c_str());
         return nullptr;
     }
-    const std::string text = files->getStringFromFile(full);
-    auto doc = std::make_unique<rapidjson::Document>();
+    std::string text = files->getStringFromFile(full);
+    if (auto kept = keptDocuments().find(full, text)) return kept;
+    auto doc = std::make_shared<rapidjson::Document>();
     JsonParseError error;
     if (!parseJson(*doc, text, &error)) {
         STAGE_LOG_WARN("ui", "layout %s is malformed: %s at offset %zu", file.c_str(), error.reason.c_str(),
@@ -87,6 +96,7 @@ std::unique_ptr<rapidjson::Document> loadDocument(const std::string& file, const
         STAGE_LOG_WARN("ui", "layout %s is malformed: the top level is not an object", file.c_str());
         return nullptr;
     }
+    keptDocuments().put(full, std::move(text), doc);
     return doc;
 }
 

@@ -209,6 +209,35 @@ TEST_F(ScriptTest, RawTouchesBackKeySavesAndForms) {
     EXPECT_EQ(doc["frames"].GetUint64(), 3u + 62 + 2);
 }
 
+TEST(SceneDumpOrder, ListsAndPlacedPiecesRoundedForTheExpectations) {
+    desktop::SceneDump::setOrderProvider([] {
+        desktop::SceneDump::OrderState order;
+        order.lists = {{"chosen", {2, 3}}, {"bake", {0}}, {"placed", {}}};
+        order.pieces = {{2, 110.04f, 119.96f, -89.96f, 1.196f}, {18, 180.0f, -0.04f, -0.02f, 0.5f}};
+        return order;
+    });
+    const std::string json = desktop::SceneDump::toJson();
+    desktop::SceneDump::setOrderProvider(nullptr);
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << json;
+    const rapidjson::Value& order = doc["order"];
+    ASSERT_EQ(order["chosen"].Size(), 2u);
+    EXPECT_EQ(order["chosen"][1].GetInt(), 3);
+    EXPECT_EQ(order["placed"].Size(), 0u);
+    ASSERT_EQ(order["pieces"].Size(), 2u);
+    const rapidjson::Value& first = order["pieces"][0];
+    EXPECT_EQ(first["id"].GetInt(), 2);
+    EXPECT_DOUBLE_EQ(first["x"].GetDouble(), 110.0);
+    EXPECT_DOUBLE_EQ(first["y"].GetDouble(), 120.0);
+    EXPECT_DOUBLE_EQ(first["rotation"].GetDouble(), -90.0);
+    EXPECT_DOUBLE_EQ(first["scale"].GetDouble(), 1.2);
+    // Values that round to nothing are written as 0, never "-0.0".
+    EXPECT_NE(json.find("\"y\": 0.0"), std::string::npos) << json;
+    EXPECT_EQ(json.find("-0.0"), std::string::npos) << json;
+    EXPECT_DOUBLE_EQ(order["pieces"][1]["scale"].GetDouble(), 0.5);
+}
+
 // Every touch the driver sends while it lives, as "phase x,y" (rounded to
 // 0.1), seen before the widgets and not taken from them.
 class TouchRecorder {
@@ -384,4 +413,38 @@ TEST_F(ScriptTest, ScreenshotAndDumpWriteOnlyToNewOrRegularFiles) {
     EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(kept.string()), "precious");
     EXPECT_NE(FileUtils::getInstance()->getStringFromFile(d + "old.json").find("\"scene\""), std::string::npos);
     EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(d + "new.png"), "png");
+}
+
+TEST_F(ScriptTest, IncludesScriptsFromItsOwnFolderOnly) {
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream((dir / name).string()) << text;
+    };
+    write("tap_twice.inc", "tap Btn_Play\ninclude tap_once.inc\nbogus\n");
+    write("tap_once.inc", "tap Btn_Play\n");
+    write("loop.inc", "tap Btn_Play\ninclude loop.inc\n");
+    fs::create_directories(dir / "sub");
+    write("sub/hidden.inc", "tap Btn_Play\n");
+    write("main.script",
+          "include tap_twice.inc\n"
+          "include sub/hidden.inc\n"
+          "include ../main.script\n"
+          "include missing.inc\n"
+          "include loop.inc\n"
+          "tap Btn_Play\n");
+    out.str("");
+    err.str("");
+    desktop::ScriptDriver driver(out, err);
+    // bogus, the three refused includes and the too-deep one fail; every tap ran.
+    const int errors = driver.runFile((dir / "main.script").string());
+    EXPECT_EQ(clicks, 2 + desktop::ScriptDriver::kMaxIncludeDepth + 1) << err.str();
+    const std::string e = err.str();
+    EXPECT_NE(e.find("tap_twice.inc line 3: unknown command bogus"), std::string::npos) << e;
+    EXPECT_NE(e.find("line 2: include sub/hidden.inc: a file name in the script's folder"), std::string::npos) << e;
+    EXPECT_NE(e.find("line 3: include ../main.script: a file name"), std::string::npos) << e;
+    EXPECT_NE(e.find("line 4: include missing.inc: cannot be read"), std::string::npos) << e;
+    EXPECT_NE(e.find("loop.inc line 2: include loop.inc: more than 8 levels deep"), std::string::npos) << e;
+    EXPECT_EQ(errors, 5) << e;
+    // A script given as text has no folder to include from.
+    EXPECT_EQ(run("include tap_once.inc\n"), 1);
+    EXPECT_NE(err.str().find("line 1: include needs a script file"), std::string::npos) << err.str();
 }

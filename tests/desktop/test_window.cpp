@@ -4,13 +4,13 @@
 // xvfb-run.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "desktop_test_support.h"
 
 namespace {
 
@@ -42,14 +42,9 @@ TEST(DesktopWindow, OpensTakesAClickAndClosesUnderXvfb) {
     const std::string shot = (data / "last.png").string();
     const std::string cmd = "PIZZERIA_WINDOW_TEST=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x800x24' '" +
                             exe + "' --frames 40 --data '" + data.string() + "' --screenshot '" + shot + "' 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    const auto [status, out] = desktop_test::runCommand(cmd);
+    ASSERT_NE(status, -1) << out;
+    EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("opened 1136 x 640"), std::string::npos) << out;
     EXPECT_NE(out.find("test touch 1 began"), std::string::npos) << out;
     EXPECT_NE(out.find("test touch 1 ended"), std::string::npos) << out;

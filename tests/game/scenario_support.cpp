@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -50,6 +51,17 @@ void collect(const rapidjson::Value& node, bool parentShown, std::vector<DumpNod
         for (const auto& child : node["children"].GetArray()) collect(child, n.shown, out);
 }
 
+// A placed piece of the dump's order as "ID X,Y ROTATION SCALE" (0.1, 0.1, 0.1, 0.01).
+std::string pieceText(const rapidjson::Value& p) {
+    auto number = [&p](const char* key) {
+        return p.IsObject() && p.HasMember(key) && p[key].IsNumber() ? p[key].GetDouble() : 0.0;
+    };
+    char text[96];
+    std::snprintf(text, sizeof text, "%d %.1f,%.1f %.1f %.2f", static_cast<int>(number("id")), number("x"), number("y"),
+                  number("rotation"), number("scale"));
+    return text;
+}
+
 void keepScreenshots(const std::string& name, const fs::path& work) {
     const fs::path shots = fs::path(PIZZERIA_BINARY_DIR) / "scenario-shots" / name;
     std::error_code ec;
@@ -65,11 +77,13 @@ fs::path scenarioFile(const std::string& name, const std::string& extension) {
     return fs::path(PIZZERIA_SOURCE_DIR) / "tests" / "scenarios" / (name + extension);
 }
 
-ScriptRun runInProcess(const std::string& name, const fs::path& work) {
+namespace {
+
+ScriptRun runScriptInProcess(const std::string& name, const fs::path& script, const fs::path& work) {
     fs::create_directories(work / "data");
     desktop::HostOptions options;
     options.headless = true;
-    options.script = scenarioFile(name, ".script").string();
+    options.script = script.string();
     options.dataDir = (work / "data").string();
     options.seed = 7;
     options.epoch = 1'700'000'000.0;
@@ -89,8 +103,38 @@ ScriptRun runInProcess(const std::string& name, const fs::path& work) {
     return run;
 }
 
+}  // namespace
+
+ScriptRun runInProcess(const std::string& name, const fs::path& work) {
+    return runScriptInProcess(name, scenarioFile(name, ".script"), work);
+}
+
+fs::path joinScripts(const std::vector<std::string>& names, const fs::path& work) {
+    fs::create_directories(work);
+    const fs::path joined = work / ((names.empty() ? std::string("empty") : names.back()) + ".script");
+    std::ofstream out(joined, std::ios::binary);
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::istringstream lines(readFile(scenarioFile(names[i], ".script")));
+        out << "# ---- " << names[i] << ".script\n";
+        for (std::string line; std::getline(lines, line);) {
+            // The earlier scripts' own scenarios take their screenshots.
+            if (i + 1 < names.size() && line.rfind("screenshot", 0) == 0) continue;
+            out << line << "\n";
+        }
+    }
+    return joined;
+}
+
+ScriptRun runJoinedInProcess(const std::vector<std::string>& names, const fs::path& work) {
+    if (names.empty()) return {};
+    return runScriptInProcess(names.back(), joinScripts(names, work), work);
+}
+
 ScriptRun runProgram(const std::string& name, const fs::path& work, const std::string& extra) {
-    const fs::path script = scenarioFile(name, ".script");
+    return runProgramOn(scenarioFile(name, ".script"), work, extra);
+}
+
+ScriptRun runProgramOn(const fs::path& script, const fs::path& work, const std::string& extra) {
     fs::create_directories(work / "data");
     const std::string cmd = "cd '" + work.string() + "' && '" + PIZZERIA_EXE + "' --headless --script '" +
                             script.string() + "' --data '" + (work / "data").string() +
@@ -110,6 +154,7 @@ void checkExpectations(const std::string& name, const fs::path& work, const Scri
     std::string section, line;
     std::vector<DumpNode> nodes;
     std::map<std::string, std::string> order;  // the dump's order lists, as "1,2,3"
+    std::vector<std::string> pieces;           // the placed pieces, as "ID X,Y ROTATION SCALE"
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
@@ -120,6 +165,7 @@ void checkExpectations(const std::string& name, const fs::path& work, const Scri
             section = line.substr(1, line.size() - 2);
             nodes.clear();
             order.clear();
+            pieces.clear();
             if (section != "output") {
                 rapidjson::Document doc;
                 doc.Parse(readFile(work / section).c_str());
@@ -134,6 +180,9 @@ void checkExpectations(const std::string& name, const fs::path& work, const Scri
                                 if (v.IsInt()) list += (list.empty() ? "" : ",") + std::to_string(v.GetInt());
                         order[entry.name.GetString()] = list;
                     }
+                if (!doc.HasParseError() && doc.IsObject() && doc.HasMember("order") && doc["order"].IsObject() &&
+                    doc["order"].HasMember("pieces") && doc["order"]["pieces"].IsArray())
+                    for (const auto& p : doc["order"]["pieces"].GetArray()) pieces.push_back(pieceText(p));
             }
             continue;
         }
@@ -169,6 +218,14 @@ void checkExpectations(const std::string& name, const fs::path& work, const Scri
             std::string want = eq == std::string::npos ? "" : trim(line.substr(eq + 2));
             ASSERT_TRUE(order.count(arg)) << "the dump has no order list " << arg;
             EXPECT_EQ(order[arg], want);
+        } else if (verb == "piece") {
+            // "piece K = ID X,Y ROTATION SCALE": the K-th placed piece (from 1).
+            const size_t eq = line.find(" =");
+            const std::string want = eq == std::string::npos ? "" : trim(line.substr(eq + 2));
+            const int k = std::atoi(arg.c_str());
+            ASSERT_TRUE(k >= 1 && static_cast<size_t>(k) <= pieces.size())
+                << "the dump has " << pieces.size() << " placed pieces";
+            EXPECT_EQ(pieces[static_cast<size_t>(k - 1)], want);
         } else if (verb == "visible") {
             const size_t eq = line.find(" = ");
             if (eq == std::string::npos) {

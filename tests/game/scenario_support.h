@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "stage/storage/KeyValueStore.h"
 #include "test_chore_support.h"
@@ -31,9 +32,20 @@ fs::path scenarioFile(const std::string& name, const std::string& extension);
 // .png and .json files it wrote to <build>/scenario-shots/NAME/.
 ScriptRun runInProcess(const std::string& name, const fs::path& work);
 
+// A scenario that continues others: the scripts NAMES, in order, joined into
+// one, work/LAST.script (where errors' line numbers point); the earlier
+// scripts' screenshots are left out (their own scenarios take them). Checked
+// by LAST.expect. Returns the joined script's path.
+fs::path joinScripts(const std::vector<std::string>& names, const fs::path& work);
+
+// The joined scripts run as runInProcess runs LAST.
+ScriptRun runJoinedInProcess(const std::vector<std::string>& names, const fs::path& work);
+
 // Runs NAME.script through the pizzeria program in the folder work, with
 // extra command-line options (for example "--size 1136x640").
 ScriptRun runProgram(const std::string& name, const fs::path& work, const std::string& extra = "");
+// As runProgram, for a script file anywhere (a joined one, for example).
+ScriptRun runProgramOn(const fs::path& script, const fs::path& work, const std::string& extra = "");
 
 // Checks every line of NAME.expect against the run and the dumps it left in
 // work; each failure is reported with its line. "count NAME N" lines are
@@ -51,12 +63,22 @@ protected:
     }
 
     ScriptRun play(const std::string& name, const fs::path& work) {
+        fresh();
+        return runInProcess(name, work);
+    }
+    // As play, for scripts that continue one another (runJoinedInProcess).
+    ScriptRun playJoined(const std::vector<std::string>& names, const fs::path& work) {
+        fresh();
+        return runJoinedInProcess(names, work);
+    }
+
+private:
+    void fresh() {
         director->reset();
         stage::KeyValueStore::destroyInstance();
         freshRegistries();
         freshGameState();
         installChoreBuilders();
-        return runInProcess(name, work);
     }
 };
 

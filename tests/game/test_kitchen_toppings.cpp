@@ -211,4 +211,52 @@ TEST_F(ToppingTest, AnOrderWithoutSauceOrToppingsGoesStraightToTheCheeses) {
     EXPECT_TRUE(nextShown());
 }
 
+// The cheese through real touches: it flies onto the pizza when dropped
+// there, then a short tap on it or a press anywhere sprinkles it; a tap
+// beside it or a stroke does nothing.
+TEST_F(ToppingTest, TheCheeseOnThePizzaIsSprinkledByATapOnItOrAPressNotByAStrokeOrATapBeside) {
+    order = {17};  // no sauce, no toppings: the two cheeses one after the other
+    open();
+    ASSERT_EQ(form->getPhase(), 1);
+    auto flyOn = [this] {
+        ItemWidget* cheese = form->getCheeseItem();
+        EXPECT_NE(cheese, nullptr);
+        if (!cheese) return Vec2();
+        advance(0.5);  // slides in from the side
+        drag(centreOf(cheese->getLayoutImage()), centreOf(form->getDesk()));
+        advance(1.5);
+        return centreOf(cheese->getLayoutImage());
+    };
+    const Vec2 on = flyOn();
+    EXPECT_EQ(form->getPhase(), 1);
+    EXPECT_EQ(played(AddCutMetrialForm::kSprinkleSound), 0);
+    // A short tap beside the pizza (clear of the bar) and a stroke across it.
+    tapAt(centreOf(form->getDesk()) + Vec2(0, -250));
+    advance(1.0);
+    down(on + Vec2(-80, 0));
+    for (int i = 1; i <= 20; ++i) move(on + Vec2(-80.0f + 8.0f * static_cast<float>(i), 0));
+    up(on + Vec2(80, 0));
+    advance(3.0);
+    EXPECT_EQ(form->getPhase(), 1);
+    EXPECT_EQ(played(AddCutMetrialForm::kSprinkleSound), 0);
+    // A short tap on it counts once no second tap follows.
+    tapAt(on);
+    advance(0.1);
+    EXPECT_EQ(played(AddCutMetrialForm::kSprinkleSound), 0);
+    advance(4.0);
+    EXPECT_EQ(played(AddCutMetrialForm::kSprinkleSound), 1);
+    ASSERT_EQ(form->getPhase(), 3);  // nothing to place: the last cheese comes
+    EXPECT_FALSE(nextShown());
+    // The last cheese: a press of a third of a second, anywhere, sprinkles it.
+    flyOn();
+    const Vec2 aside = centreOf(form->getDesk()) + Vec2(100, 100);
+    down(aside);
+    advance(0.3);
+    up(aside);
+    advance(4.0);
+    EXPECT_EQ(played(AddCutMetrialForm::kSprinkleSound), 2);
+    EXPECT_EQ(form->getPhase(), 4);
+    EXPECT_TRUE(nextShown());
+}
+
 }  // namespace

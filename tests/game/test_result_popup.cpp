@@ -10,19 +10,16 @@
 #include "Utils/Notifications.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/ui/Text.h"
-#include "test_chore_support.h"
+#include "test_serving_support.h"
 
 using namespace stage;
 
 namespace {
 
-class ResultPopupTest : public chores_test::ChoreTest {
+class ResultPopupTest : public serving_test::CustomerTest {
 protected:
     void SetUp() override {
-        ChoreTest::SetUp();
-        customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(1), 1.0f);
-        ASSERT_NE(customer, nullptr);
-        Player::getInstance()->setCurrentRole(customer);
+        CustomerTest::SetUp();
         NotificationCenter::getInstance()->addObserver(
             this,
             [this](Ref*) {
@@ -33,9 +30,7 @@ protected:
     }
     void TearDown() override {
         NotificationCenter::getInstance()->removeAllObservers(this);
-        Player::getInstance()->setCurrentRole(nullptr);
-        customer = nullptr;
-        ChoreTest::TearDown();
+        CustomerTest::TearDown();
     }
     CongratulationStarForm* open(int stars) {
         customer->stars = stars;
@@ -46,7 +41,6 @@ protected:
         advance(0.3);
         return popup;
     }
-    RefPtr<RoleArmature> customer;
     bool levelRises = false;
     int roleInfos = 0, closed = 0;
 };

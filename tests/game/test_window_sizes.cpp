@@ -1,7 +1,8 @@
 // Every screen a fresh game reaches, at the three window shapes the game is
 // played at: each widget a finger must reach lies inside the window and is
-// not covered by the navigation bar. The walks are tests/scenarios/every_screen
-// and whole_day; set PIZZERIA_SHOTS to a folder to keep their screenshots
+// not covered by the navigation bar. The walks are tests/scenarios/every_screen,
+// whole_day and the first order through the kitchen (make_base, top_pizza,
+// make_pizza); set PIZZERIA_SHOTS to a folder to keep their screenshots
 // (SIZE_SCRIPT_NAME.png).
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -104,6 +105,27 @@ std::vector<std::string> faultsOf(const fs::path& dump) {
     return faults;
 }
 
+// Every dump the walk left in dir is checked; with PIZZERIA_SHOTS set its
+// screenshots are kept there as SIZE_SCRIPT_NAME.png.
+void checkWalk(const std::string& size, const std::string& script, const fs::path& dir) {
+    std::vector<fs::path> dumps;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".json") dumps.push_back(e.path());
+    std::sort(dumps.begin(), dumps.end());
+    EXPECT_GE(dumps.size(), 8u) << "the walk stopped early";
+    for (const fs::path& d : dumps)
+        for (const std::string& f : faultsOf(d))
+            ADD_FAILURE() << size << " " << script << " " << d.filename().string() << ": " << f;
+    if (const char* shots = std::getenv("PIZZERIA_SHOTS")) {
+        std::error_code ec;
+        fs::create_directories(shots, ec);
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".png")
+                fs::copy_file(e.path(), fs::path(shots) / (size + "_" + script + "_" + e.path().filename().string()),
+                              fs::copy_options::overwrite_existing, ec);
+    }
+}
+
 class WindowSizes : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WindowSizes, EveryScreenKeepsItsTargetsInsideTheWindowAndClearOfTheBar) {
@@ -114,24 +136,22 @@ TEST_P(WindowSizes, EveryScreenKeepsItsTargetsInsideTheWindowAndClearOfTheBar) {
         services_test::TempDir work;
         const scenario_test::ScriptRun run = scenario_test::runProgram(script, fs::path(work.str()), "--size " + size);
         ASSERT_EQ(run.status, 0) << run.err;
-        std::vector<fs::path> dumps;
-        for (const auto& e : fs::directory_iterator(work.str()))
-            if (e.path().extension() == ".json") dumps.push_back(e.path());
-        std::sort(dumps.begin(), dumps.end());
-        EXPECT_GE(dumps.size(), 8u) << "the walk stopped early";
-        for (const fs::path& d : dumps)
-            for (const std::string& f : faultsOf(d))
-                ADD_FAILURE() << size << " " << script << " " << d.filename().string() << ": " << f;
-        if (const char* shots = std::getenv("PIZZERIA_SHOTS")) {
-            std::error_code ec;
-            fs::create_directories(shots, ec);
-            for (const auto& e : fs::directory_iterator(work.str()))
-                if (e.path().extension() == ".png")
-                    fs::copy_file(e.path(),
-                                  fs::path(shots) / (size + "_" + script + "_" + e.path().filename().string()),
-                                  fs::copy_options::overwrite_existing, ec);
-        }
+        checkWalk(size, script, fs::path(work.str()));
     }
+}
+
+// The first order through every making step, from the day's first customer
+// to the sliced pizza (make_base, top_pizza and make_pizza one after the
+// other, by widget names): every step keeps its targets in reach, and the
+// order comes out as make_pizza.expect says at every size.
+TEST_P(WindowSizes, TheFirstOrderIsMadeToTheSlicedPizzaWithEveryStepsTargetsInReach) {
+    const std::string size = GetParam();
+    services_test::TempDir work;
+    const fs::path dir(work.str());
+    const fs::path script = scenario_test::joinScripts({"make_base", "top_pizza", "make_pizza"}, dir);
+    const scenario_test::ScriptRun run = scenario_test::runProgramOn(script, dir, "--size " + size);
+    scenario_test::checkExpectations("make_pizza", dir, run, /*allowCount=*/true);
+    checkWalk(size, "make_pizza", dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowSizes, ::testing::Values("960x640", "1136x640", "1024x768"),

@@ -194,7 +194,11 @@ TEST_F(HostileInputTest, OnlyRegularFilesUnderTheSizeLimitAreRead) {
     { std::ofstream(ok) << "[1]"; }
     struct Case {
         std::string path, logged;
-    } cases[] = {{"/dev/zero", "not a regular file"}, {fifo, "not a regular file"}, {big, "byte limit"}};
+    } cases[] = {{"/dev/zero", "not a regular file"},
+                 {fifo, "not a regular file"},
+                 {big, "byte limit"},
+                 {(dir / "missing.json").string(), "file not found"},
+                 {dir.string(), "file not found"}};
     for (const Case& c : cases) {
         gLog.clear();
         EXPECT_TRUE(files->getStringFromFile(c.path).empty()) << c.path;
@@ -202,6 +206,8 @@ TEST_F(HostileInputTest, OnlyRegularFilesUnderTheSizeLimitAreRead) {
         EXPECT_EQ(linesWith(c.path, c.logged), 2u) << c.path << "\n" << allLines();
     }
     EXPECT_EQ(files->getStringFromFile(ok), "[1]");
+    // A regular file that reports no size is read to its end all the same.
+    EXPECT_NE(files->getStringFromFile("/proc/self/status").find("Name:"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- writes

@@ -138,3 +138,40 @@ TEST_F(InputTest, TouchPointsAndEndWithoutBeganIgnored) {
     EXPECT_EQ(end, Vec2(5, 6));
     EXPECT_EQ(dispatcher()->activeTouchCount(), 0u);
 }
+
+// The rest of a touch goes to the listeners that claimed it, topmost first
+// as the scene stands at each move, and not to one whose node has left it.
+TEST_F(InputTest, DragMovesReachTheClaimantsInTheirCurrentOrder) {
+    Node* below = Node::create();
+    Node* above = Node::create();
+    Node* idle = Node::create();
+    scene->addChild(below, 1);
+    scene->addChild(above, 2);
+    scene->addChild(idle, 3);
+    listen(below, "below", true, false);
+    listen(above, "above", true, false);
+    listen(idle, "idle", false, false);
+    auto move = [this](Vec2 p) {
+        dispatcher()->queueTouch(TouchPhase::Moved, 1, p);
+        frames(1);
+    };
+    dispatcher()->queueTouch(TouchPhase::Began, 1, {0, 0});
+    frames(1);
+    move({1, 1});
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"began idle", "began above", "began below", "moved above", "moved below"}));
+
+    log.clear();
+    below->setLocalZOrder(5);
+    move({2, 2});
+    EXPECT_EQ(log, (std::vector<std::string>{"moved below", "moved above"}));
+
+    log.clear();
+    RefPtr<Node> keep(below);
+    below->removeFromParent(false);
+    move({3, 3});
+    dispatcher()->queueTouch(TouchPhase::Ended, 1, {3, 3});
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"moved above", "ended above"}));
+    EXPECT_EQ(dispatcher()->activeTouchCount(), 0u);
+}

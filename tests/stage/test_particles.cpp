@@ -295,3 +295,46 @@ TEST_F(ParticleTest, BatchHoldsSystemsThatLeaveWhenFinished) {
     EXPECT_EQ(batch->getChildrenCount(), 1u);
     EXPECT_EQ(batch->getChildren().front(), plain);
 }
+
+// Gravity alone, a radial pull and a tangential pull each move a particle
+// that starts beside the emitter, at rest, its own way.
+TEST_F(ParticleTest, GravityRadialAndTangentialPullsEachMoveTheParticle) {
+    struct Case {
+        const char* name;
+        float radial, tangential;
+        Vec2 gravity;
+    } cases[] = {
+        {"gravity", 0, 0, {0, -50}},
+        {"radial", 100, 0, {0, 0}},
+        {"tangential", 0, 100, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<ParticleSystem> ps = ParticleSystem::createWithTotalParticles(1);
+        ps->setEmissionRate(10);
+        ps->setLife(10);
+        ps->setSpeed(0);
+        ps->setPosVar({10, 0});
+        ps->setRadialAccel(c.radial);
+        ps->setTangentialAccel(c.tangential);
+        ps->setGravity(c.gravity);
+        scene->addChild(ps);
+        run(0.2);
+        ASSERT_EQ(ps->getParticles().size(), 1u);
+        const Vec2 start = ps->getParticles().front().pos;
+        ASSERT_GT(std::abs(start.x), 0.01f);
+        run(1.0);
+        const Vec2 end = ps->getParticles().front().pos;
+        const float side = start.x > 0 ? 1.0f : -1.0f;
+        if (c.radial == 0 && c.tangential == 0) {
+            EXPECT_FLOAT_EQ(end.x, start.x);
+            EXPECT_LT(end.y, -20.0f);  // about half of 50 after a second
+        } else if (c.radial != 0) {
+            EXPECT_GT(end.x * side, start.x * side + 30.0f);  // outwards along its side
+            EXPECT_NEAR(end.y, 0.0f, 1e-3f);
+        } else {
+            EXPECT_GT(end.y * side, 10.0f);  // round the emitter, across its side
+        }
+        ps->removeFromParent(true);
+    }
+}

@@ -2,6 +2,7 @@
 #include "stage/base/Log.h"
 #include "stage/storage/FileUtils.h"
 #include "stage/storage/KeyValueStore.h"
+#include "stage/storage/ParsedFileCache.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -26,6 +27,7 @@
 namespace fs = std::filesystem;
 using stage::FileUtils;
 using stage::KeyValueStore;
+using stage::ParsedFileCache;
 
 namespace {
 
@@ -753,3 +755,28 @@ TEST_F(StorageDurability, KilledWriterNeverLosesOrCorruptsFlushedValues) {
 }
 
 }  // namespace
+
+// Parsed files are served while their text is the same, replaced when it
+// changes, and the one kept longest goes first when the cache is full.
+TEST(ParsedFileCache, ServesTheSameTextDropsChangedTextAndTheOldest) {
+    ParsedFileCache<int> cache(2);
+    auto value = [](int v) { return std::make_shared<const int>(v); };
+    EXPECT_EQ(cache.find("/a", "1"), nullptr);
+    cache.put("/a", "1", value(1));
+    cache.put("/b", "2", value(2));
+    ASSERT_NE(cache.find("/a", "1"), nullptr);
+    EXPECT_EQ(*cache.find("/a", "1"), 1);
+    EXPECT_EQ(cache.find("/a", "one"), nullptr);  // written again: parsed again
+    EXPECT_EQ(cache.size(), 1u);
+    cache.put("/a", "one", value(11));
+    cache.put("/a", "uno", value(111));  // one entry per path
+    EXPECT_EQ(cache.size(), 2u);
+    cache.put("/c", "3", value(3));  // full: "/b", kept longest, goes
+    EXPECT_EQ(cache.find("/b", "2"), nullptr);
+    ASSERT_NE(cache.find("/a", "uno"), nullptr);
+    EXPECT_EQ(*cache.find("/a", "uno"), 111);
+    EXPECT_EQ(*cache.find("/c", "3"), 3);
+    ParsedFileCache<int> none(0);
+    none.put("/a", "1", value(1));
+    EXPECT_EQ(none.find("/a", "1"), nullptr);
+}

@@ -202,3 +202,32 @@ TEST_F(UiTest, TimelineDrivesAnEmbeddedLayoutOrItsAncestor) {
     EXPECT_EQ(copy->getDuration(), 49);
     EXPECT_FALSE(copy->isPlaying());
 }
+
+// Where the target holds two nodes of one action tag, the first one met
+// depth first in child order follows the track, the other stays as it is.
+TEST_F(UiTest, TimelineDrivesTheFirstNodeOfATagDepthFirst) {
+    for (const int secondZ : {0, -1}) {
+        SCOPED_TRACE(secondZ);
+        RefPtr<Node> root = Node::create();
+        RefPtr<Node> first = LayoutReader::createNode("ui/Node_Bell.csb");
+        RefPtr<Node> second = LayoutReader::createNode("ui/Node_Bell.csb");
+        ASSERT_TRUE(first && second);
+        root->addChild(first);
+        root->addChild(second, secondZ);
+        scene->addChild(root);
+        Node* firstBell = Helper::seekNodeByName(first, "Sprite_Bell");
+        Node* secondBell = Helper::seekNodeByName(second, "Sprite_Bell");
+        const float before = secondBell->getRotation();
+        ASSERT_NE(before, 30.0f);  // else the check below shows nothing
+        ActionTimeline* t = LayoutReader::createTimeline("ui/Node_Bell.csb");
+        ASSERT_NE(t, nullptr);
+        root->runAction(t);
+        t->gotoFrameAndPause(15);
+        // A negative z puts the second copy first in child order.
+        Node* driven = secondZ < 0 ? secondBell : firstBell;
+        Node* still = secondZ < 0 ? firstBell : secondBell;
+        EXPECT_FLOAT_EQ(driven->getRotation(), 30);
+        EXPECT_FLOAT_EQ(still->getRotation(), before);
+        root->removeFromParent(true);
+    }
+}

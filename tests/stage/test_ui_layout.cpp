@@ -1,6 +1,10 @@
 // Reading authored layouts: kinds and properties, lookups in subtrees,
 // clones, and what bad files give.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "stage/anim/ParticleSystem.h"
 
@@ -245,4 +249,32 @@ TEST_F(UiTest, BadValuesAreSkippedWithOneLinePerFile) {
     ASSERT_TRUE(loop);
     EXPECT_EQ(loop->getChildrenCount(), 0u);
     EXPECT_EQ(uitest::countLogLines("includes itself"), 1u);
+}
+
+// Layouts are parsed once and kept, but a file written again is read anew,
+// even at once and to the same length; one that breaks gives null again.
+TEST_F(UiTest, ALayoutWrittenAgainIsReadAgain) {
+    char pattern[] = "/tmp/pizzeria-layouts-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    FileUtils::getInstance()->addSearchPath(dir, true);
+    std::filesystem::create_directories(dir + "/ui");
+    auto write = [&](const std::string& name) {
+        std::ofstream(dir + "/ui/Kept.layout.json", std::ios::trunc)
+            << R"({ "root": { "kind": "node", "name": ")" << name << R"(" } })";
+    };
+    const char* versions[] = {"Node_One", "Node_Two", "Node_One"};
+    for (const char* name : versions) {
+        write(name);
+        for (int again = 0; again < 2; ++again) {
+            RefPtr<Node> n = LayoutReader::createNode("ui/Kept.csb");
+            ASSERT_TRUE(n) << name;
+            EXPECT_EQ(n->getName(), name);
+        }
+    }
+    std::ofstream(dir + "/ui/Kept.layout.json", std::ios::trunc) << R"({ "root": { "kind": "node", "name": )";
+    EXPECT_EQ(LayoutReader::createNode("ui/Kept.csb"), nullptr);
+    FileUtils::getInstance()->setSearchPaths({std::string(PIZZERIA_SOURCE_DIR) + "/tests/fixtures"});
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }

@@ -217,9 +217,11 @@ const char* kindName(Kind k) {
         case Kind::Particle: return "particle";
         case Kind::Prep: return "prep";
         case Kind::Cook: return "cook";
+        case Kind::Serving: return "serving";
         case Kind::White: return "white";
         case Kind::MiniGame: return "mini-game";
         case Kind::Sky: return "sky";
+        case Kind::Road: return "road";
         case Kind::Object: return "object";
     }
     return "object";
@@ -252,6 +254,7 @@ Look classify(const PictureWant& want) {
     auto role = [&](const char* r) { return std::find(roles.begin(), roles.end(), r) != roles.end(); };
     look.index = lastNumber(stem);
     look.base = colorFor(stem);
+    if (roadLook(dir, ls, look)) return look;
 
     float maxW = 0, maxH = 0;
     for (const Use& u : want.uses) {
@@ -279,6 +282,10 @@ Look classify(const PictureWant& want) {
     if (dir.rfind("imgs/oven", 0) == 0 || dir.rfind("imgs/cook", 0) == 0) {
         look.subject = ls;
         return is(Kind::Cook);
+    }
+    if (dir == "imgs/eat/" || (dir == "imgs/pizza/" && ls.rfind("mode_", 0) == 0)) {
+        look.subject = ls;
+        return is(Kind::Serving);
     }
     if ((dir == "imgs/kitchen/" || dir == "imgs/selection/") && !n.token("bg")) {
         look.subject = ls;
@@ -498,6 +505,8 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
         if (look.kind == Kind::Tile && !look.icon) w = h = 128;  // tiles repeat at their own size
     } else if (look.kind == Kind::MiniGame && miniGameSize(look, w, h)) {
         // its own default
+    } else if (look.kind == Kind::Road && roadSize(look, w, h)) {
+        // its own default
     } else {
         switch (look.kind) {
             case Kind::Background: w = 960, h = 640; break;
@@ -518,6 +527,7 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
                 h = look.glyph == Glyph::None ? 90 : 100;
                 break;
             case Kind::Panel: w = 500, h = 360; break;
+            case Kind::Serving: w = h = 180; break;  // the slice masks, as big as the pizza shown in a slice
             case Kind::Pizza: w = h = look.variant.rfind("layer:", 0) == 0 ? 360 : 160; break;
             case Kind::Ingredient: {
                 const std::string& v = look.variant;

@@ -43,10 +43,12 @@ enum class Kind {
     Kitchen,     // the kitchen's props under imgs/kitchen/ and imgs/selection/ (subject = the stem; not backgrounds)
     Prep,        // the making steps' props under imgs/prep/ (subject = the picture's stem)
     Cook,        // the ovens' and topping desk's props under imgs/oven/ and imgs/cook/ (subject = the stem)
+    Serving,     // the eating screen's room and counter (imgs/eat/) and the slice masks (imgs/pizza/mode_N)
     Particle,    // white soft dot (or star) for particles
     White,       // plain white (tinted by the skeleton)
     MiniGame,    // the mini-games' own pictures (subject = the stem; PaintMiniGame.cpp)
     Sky,         // the night's moon, sun, stars and hills (subject), drawn light for tinting
+    Road,        // the delivery game's pictures under imgs/express/ (subject = the stem; PaintRoad.cpp)
     Object,      // anything else: a friendly labelled shape
 };
 
@@ -100,6 +102,9 @@ const char* kindName(Kind k);
 // gives a default size when nothing names one.
 bool miniGameLook(const std::string& stem, Look& look);
 bool miniGameSize(const Look& look, int& w, int& h);
+// The delivery game's pictures (PaintRoad.cpp), the same way, by folder.
+bool roadLook(const std::string& dir, const std::string& stem, Look& look);
+bool roadSize(const Look& look, int& w, int& h);
 
 // A friendly colour for a name (bright, never muddy).
 Rgb colorFor(const std::string& name);

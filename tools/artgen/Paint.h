@@ -67,12 +67,16 @@ void paintClothing(Canvas& c, const Look& l);
 void paintFurniture(Canvas& c, const Look& l);
 void paintKitchen(Canvas& c, const Look& l);
 void paintMiniGame(Canvas& c, const Look& l);
+void paintRoad(Canvas& c, const Look& l);  // imgs/express/ (PaintRoad.cpp)
 void paintPrep(Canvas& c, const Look& l);
+void paintServing(Canvas& c, const Look& l);  // imgs/eat/, the slice masks (PaintServing.cpp)
 void paintCook(Canvas& c, const Look& l);  // imgs/oven/, imgs/cook/ (PaintOven.cpp)
 
 // The progression screens' own pictures, chosen by path (PaintProgress.cpp);
 // false when the look is not one of them.
 bool paintProgress(Canvas& c, const Look& l);
+// The checkout's pictures and its register's parts, by path (PaintCheckout.cpp).
+bool paintCheckout(Canvas& c, const Look& l);
 
 // A readable caption from a file stem ("tool_whisk" -> "Whisk").
 std::string captionFrom(const std::string& path);

@@ -721,6 +721,7 @@ void paintParticle(Canvas& c, const Look& l) {
 
 void paint(Canvas& c, const Look& l) {
     if (paintProgress(c, l)) return;
+    if (paintCheckout(c, l)) return;
     if (!c.ok()) return;
     switch (l.kind) {
         case Kind::Button: paintButton(c, l); break;
@@ -756,6 +757,7 @@ void paint(Canvas& c, const Look& l) {
         case Kind::Kitchen: paintKitchen(c, l); break;
         case Kind::Prep: paintPrep(c, l); break;
         case Kind::Cook: paintCook(c, l); break;
+        case Kind::Serving: paintServing(c, l); break;
         case Kind::Particle: paintParticle(c, l); break;
         case Kind::White:
             cairo_set_source_rgba(c.cr(), 1, 1, 1, 1);
@@ -763,6 +765,7 @@ void paint(Canvas& c, const Look& l) {
             break;
         case Kind::MiniGame: paintMiniGame(c, l); break;
         case Kind::Sky: paintSky(c, l); break;
+        case Kind::Road: paintRoad(c, l); break;
         case Kind::Object: paintObject(c, l); break;
     }
 }
