@@ -1,5 +1,6 @@
 #include "Kitchen/EatPizzaForm.h"
 
+#include <cmath>
 #include <string>
 
 #include "Data/ResourceManager.h"
@@ -18,6 +19,7 @@
 #include "Utils/GTools.h"
 #include "stage/base/Log.h"
 #include "stage/scene/ClippingNode.h"
+#include "stage/scene/RenderTexture.h"
 #include "stage/scene/Sprite.h"
 #include "stage/ui/Helper.h"
 #include "stage/ui/LayoutReader.h"
@@ -192,10 +194,29 @@ void EatPizzaForm::createPizzaItem() {
         if (mask) mask->setPosition(Vec2::ZERO);
         clip->setInverted(false);
         clip->setAlphaThreshold(kMaskAlpha);
-        const Size size = slice->getContentSize();
-        clip->setPosition(Vec2(size.width * 0.5f * slice->getScaleX(), size.height * 0.5f * slice->getScaleY()));
-        slice->addChild(clip);
         clip->addChild(picture);
+        const Size size = slice->getContentSize();
+        const Vec2 middle(size.width * 0.5f * slice->getScaleX(), size.height * 0.5f * slice->getScaleY());
+        // The slice is drawn through its mask once, into a texture of its
+        // own: a clipping node on screen would mask again every frame. The
+        // clipping node stays with the slice, hidden, holding the picture.
+        const Size drawn =
+            picture->getRenderSprite() ? picture->getRenderSprite()->getContentSize() * kPictureScale : Size::ZERO;
+        RenderTexture* baked = drawn.width >= 1 && drawn.height >= 1
+                                   ? RenderTexture::create(static_cast<int>(std::ceil(drawn.width)),
+                                                           static_cast<int>(std::ceil(drawn.height)))
+                                   : nullptr;
+        if (baked) {
+            clip->setPosition(Vec2(drawn.width * 0.5f, drawn.height * 0.5f));
+            baked->beginWithClear(0, 0, 0, 0);
+            baked->draw(clip);
+            baked->end();
+            baked->setPosition(middle);
+            slice->addChild(baked);
+            clip->setVisible(false);
+        }
+        clip->setPosition(middle);
+        slice->addChild(clip);
     }
 }
 

@@ -2,7 +2,7 @@
 // played at: each widget a finger must reach lies inside the window and is
 // not covered by the navigation bar. The walks are tests/scenarios/every_screen,
 // whole_day and the first order through the kitchen (make_base, top_pizza,
-// make_pizza); set PIZZERIA_SHOTS to a folder to keep their screenshots
+// make_pizza) and on to eating it (eat_pizza); set PIZZERIA_SHOTS to a folder to keep their screenshots
 // (SIZE_SCRIPT_NAME.png).
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -152,6 +152,18 @@ TEST_P(WindowSizes, TheFirstOrderIsMadeToTheSlicedPizzaWithEveryStepsTargetsInRe
     const scenario_test::ScriptRun run = scenario_test::runProgramOn(script, dir, "--size " + size);
     scenario_test::checkExpectations("make_pizza", dir, run, /*allowCount=*/true);
     checkWalk(size, "make_pizza", dir);
+}
+
+// The same first order eaten in the shop (eat_pizza after the three): the
+// slices, the star marking and its Next in reach at every size.
+TEST_P(WindowSizes, TheFirstOrderIsEatenAndItsStarsMarkedWithEveryTargetInReach) {
+    const std::string size = GetParam();
+    services_test::TempDir work;
+    const fs::path dir(work.str());
+    const fs::path script = scenario_test::joinScripts({"make_base", "top_pizza", "make_pizza", "eat_pizza"}, dir);
+    const scenario_test::ScriptRun run = scenario_test::runProgramOn(script, dir, "--size " + size);
+    scenario_test::checkExpectations("eat_pizza", dir, run, /*allowCount=*/true);
+    checkWalk(size, "eat_pizza", dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowSizes, ::testing::Values("960x640", "1136x640", "1024x768"),
