@@ -9,6 +9,7 @@
 #include "Express/ExpressGameForm.h"
 #include "Express/ExpressLevelData.h"
 #include "GUI/AlertDialog.h"
+#include "Kitchen/CheckOutForm.h"
 #include "stage/scene/Label.h"
 #include "stage/ui/Helper.h"
 #include "stage/ui/LoadingBar.h"
@@ -575,5 +576,24 @@ TEST_F(ExpressTest, APlayerWhoDodgesTheTrafficDeliversTheOrderAndIsPaid) {
     advance(0.5 + ExpressGameForm::kStarMarkingDelay + 0.1);
     finishStarMarking();
     advance(GameScene::kLoadingSeconds + 0.1);
-    EXPECT_EQ(day->getCurrentForm(), WINDOW_ID_CHECKOUT);
+    ASSERT_EQ(day->getCurrentForm(), WINDOW_ID_CHECKOUT);
+
+    // Paid at the counter as an eaten order is: every piece into its compartment, the ticket handed over.
+    auto* counter = dynamic_cast<CheckOutForm*>(day->getCurrentNode());
+    ASSERT_NE(counter, nullptr);
+    const int coins = SaveManage::getInstance()->getIntSave(SAVE_ID_INT_COIN, 0);
+    const int price = order::priceOf(Player::getInstance()->selFoods(), customer->stars);
+    advance(CheckOutForm::kWalkTime + CheckOutForm::kMoneyDelay + CheckOutForm::kPieceAppear +
+            CheckOutForm::kCoinGrow + 0.05);
+    const auto& pieces = counter->getPieces();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        drag(centreOf(*it), centreOf(counter->getCompartment((*it)->getTag())));
+        advance(CheckOutForm::kStoreTime + 0.05);
+    }
+    EXPECT_TRUE(counter->isPaid());
+    EXPECT_EQ(SaveManage::getInstance()->getIntSave(SAVE_ID_INT_COIN, 0), coins + price);
+    advance(2.0);
+    drag(centreOf(counter->getTicket()), centreOf(counter->getRoleTarget()));
+    advance(CheckOutForm::kNextDelay + 0.05);
+    EXPECT_TRUE(nextShown());
 }
