@@ -14,6 +14,7 @@
 #include "stage/ui/Helper.h"
 #include "stage/ui/LoadingBar.h"
 #include "test_express_support.h"
+#include "test_shot_windows.h"
 
 using namespace stage;
 using stage::ui::Widget;
@@ -596,4 +597,41 @@ TEST_F(ExpressTest, APlayerWhoDodgesTheTrafficDeliversTheOrderAndIsPaid) {
     drag(centreOf(counter->getTicket()), centreOf(counter->getRoleTarget()));
     advance(CheckOutForm::kNextDelay + 0.05);
     EXPECT_TRUE(nextShown());
+}
+
+// ---------------------------------------------------------------- window sizes
+
+TEST_F(ExpressTest, EveryWindowShapeShowsTheLanesTheBarAndTheButtonsClearOfTheNavigationBar) {
+    for (const shots_test::Window& w : shots_test::kWindows) {
+        SCOPED_TRACE(w.name);
+        shots_test::useWindow(director, w);
+        drive();
+        const Rect window(0, 0, w.dw, w.dh);
+        auto inside = [&](Node* node) {
+            const Rect box = node->getWorldBoundingBox();
+            return window.containsPoint(box.origin) && window.containsPoint(Vec2(box.getMaxX(), box.getMaxY()));
+        };
+        Node* info = widget(nav()->getRoot(), "Img_Info");
+        ASSERT_NE(info, nullptr);
+        const bool infoShown = info->isVisible();
+        for (Node* node : {static_cast<Node*>(pauseButton()), static_cast<Node*>(widget(form->getHud(), "Img_Prgress_Bg"))}) {
+            ASSERT_NE(node, nullptr);
+            EXPECT_TRUE(inside(node)) << node->getName();
+            if (infoShown) {
+                EXPECT_FALSE(node->getWorldBoundingBox().intersectsRect(info->getWorldBoundingBox())) << node->getName();
+            }
+            EXPECT_FALSE(node->getWorldBoundingBox().intersectsRect(nextButton()->getWorldBoundingBox())) << node->getName();
+        }
+        for (int lane = 0; lane < ExpressGameForm::kLanes; ++lane) {
+            putVan(lane);
+            EXPECT_TRUE(inside(van())) << "lane " << lane;
+            EXPECT_FALSE(van()->getWorldBoundingBox().intersectsRect(pauseButton()->getWorldBoundingBox())) << lane;
+        }
+        form->showPauseLayer(nullptr);
+        ASSERT_NE(form->getPauseLayer(), nullptr);
+        for (const char* name : {"Img_Home", "Img_Resume"}) EXPECT_TRUE(inside(widget(form->getPauseLayer(), name))) << name;
+        director->reset();
+        scene = Scene::create();
+        director->runWithScene(scene);
+    }
 }
