@@ -33,6 +33,7 @@ protected:
             kitchen_test::chooseOrder(chosen);
             Player::getInstance()->setFermentResult(ferment);
             Player::getInstance()->setBakeResult(bake);
+            if (roleId <= 0) return;  // no customer to serve
             customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(roleId), 1.0f);
             customer->model = kRecipe;
             Player::getInstance()->setCurrentRole(customer.get());
@@ -47,7 +48,9 @@ protected:
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(form->getSlices().size(), 4u);
         ASSERT_EQ(form->getPictures().size(), 4u);
-        ASSERT_NE(form->getCustomer(), nullptr);
+        if (roleId > 0) {
+            ASSERT_NE(form->getCustomer(), nullptr);
+        }
     }
     Vec2 mouth() const { return centreOf(form->getCollision()); }
     void feed(int i) { drag(centreOf(form->getSlices()[i]), mouth()); }
@@ -204,6 +207,26 @@ TEST_F(EatingTest, ACustomerGoneBeforeTheCheckoutLeadsBackToTheHall) {
     advance(0.4 + 0.6 + GameScene::kLoadingSeconds + 0.05);
     EXPECT_EQ(day->getCurrentForm(), WINDOW_ID_HALL);
     EXPECT_EQ(log.count(LogLevel::Warning, "no customer"), 1u);
+}
+
+TEST_F(EatingTest, WithoutACustomerTheSlicesStillGoAndTheOrderEndsInTheHall) {
+    roleId = 0;
+    LogCapture log;
+    open();
+    EXPECT_EQ(form->getCustomer(), nullptr);
+    EXPECT_GE(log.count(LogLevel::Warning, "no current customer"), 1u);
+    const int before = totalStars();
+    feedAll();
+    advance(1.6);
+    EXPECT_TRUE(form->isScored());
+    EXPECT_EQ(totalStars(), before) << "nobody to give stars";
+    tap(ui::Helper::seekWidgetByName(nav()->getRoot(), "Btn_Next"));
+    advance(0.8 + 0.4 + 1.1);
+    Form* stars = UIManager::getInstance()->findForm(WINDOW_ID_STAR_MARKING);
+    ASSERT_NE(stars, nullptr);
+    tap(ui::Helper::seekWidgetByName(stars, "Btn_Next"));
+    advance(0.4 + 0.6 + GameScene::kLoadingSeconds + 0.05);
+    EXPECT_EQ(day->getCurrentForm(), WINDOW_ID_HALL);
 }
 
 }  // namespace
