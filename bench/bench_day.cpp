@@ -1,8 +1,9 @@
-// A whole working day headless: the pizzeria program plays the whole-day
-// scenario (tests/scenarios/whole_day.script without its screenshots and
-// dumps) on the virtual clock, and the whole process is timed from its start
-// to its exit. The row reports the game time the script plays (game_s) and
-// the game seconds per wall second (x_real_time).
+// A whole working day headless: the pizzeria program plays a whole-day
+// scenario (tests/scenarios/NAME.script without its screenshots and dumps)
+// on the virtual clock, and the whole process is timed from its start to its
+// exit. The rows report the game time the script plays (game_s) and the game
+// seconds per wall second (x_real_time): the day whose customers are sent
+// away (whole_day) and the day whose customers are all served (served_day).
 //
 // Each run gets a fresh save folder, on a memory file system where there is
 // one (/dev/shm), so that the figure is the game's and not the disk's: the
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,9 +40,16 @@ fs::path workFolder() {
     return dir;
 }
 
-// The scenario without the lines that write files; `tail` is appended.
-fs::path writeScript(const std::string& name, const std::string& tail) {
-    std::ifstream in(fs::path(PIZZERIA_SOURCE_DIR) / "tests" / "scenarios" / "whole_day.script");
+// The scenario without the lines that write files; `tail` is appended. The
+// step files it includes are copied beside it (they write none).
+fs::path writeScript(const std::string& scenario, const std::string& name, const std::string& tail) {
+    const fs::path folder = fs::path(PIZZERIA_SOURCE_DIR) / "tests" / "scenarios";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".inc")
+            fs::copy_file(entry.path(), workFolder() / entry.path().filename(), fs::copy_options::overwrite_existing,
+                          ec);
+    std::ifstream in(folder / (scenario + ".script"));
     std::ostringstream out;
     std::string line;
     while (std::getline(in, line)) {
@@ -85,8 +94,8 @@ int runDay(const fs::path& script, const fs::path& output, double* wall) {
 }
 
 // The game time the script plays: one run that prints a dump at its end.
-double gameSeconds() {
-    const fs::path script = writeScript("probe.script", "dump -\n");
+double gameSeconds(const std::string& scenario) {
+    const fs::path script = writeScript(scenario, "probe.script", "dump -\n");
     const fs::path output = workFolder() / "probe.json";
     double wall = 0;
     if (runDay(script, output, &wall) != 0) return 0;
@@ -96,13 +105,16 @@ double gameSeconds() {
     return at == std::string::npos ? 0 : std::atof(text.c_str() + at + 7);
 }
 
-void BM_WholeDayHeadless(benchmark::State& state) {
-    static const double game = gameSeconds();
+void runScenario(benchmark::State& state, const std::string& scenario) {
+    // One probe run a scenario, for all its repetitions.
+    static std::map<std::string, double> played;
+    if (!played.count(scenario)) played[scenario] = gameSeconds(scenario);
+    const double game = played[scenario];
     if (game <= 0) {
         state.SkipWithError("the probe run failed or printed no time");
         return;
     }
-    const fs::path script = writeScript("day.script", "");
+    const fs::path script = writeScript(scenario, "day.script", "");
     double total = 0;
     for (auto _ : state) {
         double wall = 0;
@@ -116,13 +128,20 @@ void BM_WholeDayHeadless(benchmark::State& state) {
     state.counters["game_s"] = game;
     state.counters["x_real_time"] = total > 0 ? game * static_cast<double>(state.iterations()) / total : 0;
 }
-BENCHMARK(BM_WholeDayHeadless)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+void BM_WholeDayHeadless(benchmark::State& state) { runScenario(state, "whole_day"); }
+void BM_ServedDayHeadless(benchmark::State& state) { runScenario(state, "served_day"); }
+
+void minMax(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(7)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+BENCHMARK(BM_WholeDayHeadless)->Apply(minMax);
+BENCHMARK(BM_ServedDayHeadless)->Apply(minMax);
 
 }  // namespace
 

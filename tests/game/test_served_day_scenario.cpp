@@ -1,0 +1,80 @@
+// Scenarios of serving, played by the script driver in this process (fresh
+// data folder, fixed seed and clock): a whole day of a fresh game in which
+// every customer is served well (served_day), the same day with a poorly
+// made first pizza (poor_pizza), and a level reached in the middle of a day
+// from saved values prepared before the game starts (levelup_midday). Each
+// prints the game time it played and the wall time it took. Screenshots and
+// dumps are kept in <build>/scenario-shots/NAME/.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "scenario_support.h"
+#include "stage/storage/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The latest frame time among the dumps the run wrote (0 without any).
+double playedSeconds(const fs::path& work) {
+    double latest = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(work, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        rapidjson::Document doc;
+        doc.Parse(text.str().c_str());
+        if (!doc.HasParseError() && doc.IsObject() && doc.HasMember("time") && doc["time"].IsNumber())
+            latest = std::max(latest, doc["time"].GetDouble());
+    }
+    return latest;
+}
+
+class ServedScenario : public scenario_test::InProcessScenario {
+protected:
+    // Saved values written before the game starts: a first day with stars
+    // already earned and the level they give.
+    static void presetStars(const fs::path& data, int stars, int level) {
+        fs::create_directories(data);
+        auto store = stage::KeyValueStore::open((data / "store.sqlite").string());
+        store->setBoolForKey("SAVE_ID_BOOL_IS_FIRST_INSTALL", true);
+        store->setIntegerForKey("SAVE_ID_INT_GAME_DAYS", 1);
+        store->setIntegerForKey("SAVE_ID_INT_STAR_TOTAL", stars);
+        store->setIntegerForKey("SAVE_ID_INT_ROLE_LEVEL", level);
+        store->flush();
+    }
+    // Plays NAME, prints its game and wall time, checks NAME.expect.
+    void run(const std::string& name, std::function<void(const fs::path& data)> prepare = nullptr) {
+        services_test::TempDir work;
+        if (prepare) prepare(work.path() / "data");
+        const auto start = std::chrono::steady_clock::now();
+        const scenario_test::ScriptRun result = play(name, work.path());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double game = playedSeconds(work.path());
+        std::cout << "[ timing   ] " << name << ": " << game << " s of game time in " << wall << " s wall time ("
+                  << (wall > 0 ? game / wall : 0) << " x real time)" << std::endl;
+        RecordProperty("game_seconds", std::to_string(game));
+        RecordProperty("wall_seconds", std::to_string(wall));
+        scenario_test::checkExpectations(name, work.path(), result, /*allowCount=*/true);
+    }
+};
+
+TEST_F(ServedScenario, EveryCustomerOfTheDayIsServedThenTheDayClosesIntoDayTwo) { run("served_day"); }
+
+TEST_F(ServedScenario, APoorlyMadePizzaEarnsFewerStarsAndTheRatingShowsIt) { run("poor_pizza"); }
+
+TEST_F(ServedScenario, ALevelReachedMidDayShowsItsPopupAndUnlocks) {
+    // 20 stars: level 2 (level 1 takes 10); level 3 comes at 25.
+    run("levelup_midday", [](const fs::path& data) { presetStars(data, 20, 2); });
+}
+
+}  // namespace
