@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -34,8 +35,11 @@
 #include "Express/ExpressGameForm.h"
 #include "GameMain.h"
 #include "Hall/GameScene.h"
+#include "Entity/ItemList.h"
+#include "Entity/Player.h"
 #include "Hall/HallForm.h"
 #include "Hall/NavMenuForm.h"
+#include "Kitchen/BoundingBoxForm.h"
 #include "Kitchen/CheckOutForm.h"
 #include "Kitchen/EatPizzaForm.h"
 #include "Kitchen/MarkStarsForm.h"
@@ -53,6 +57,7 @@
 #include "stage/base/Clock.h"
 #include "stage/base/Log.h"
 #include "stage/base/Ref.h"
+#include "stage/input/EventDispatcher.h"
 #include "stage/input/NotificationCenter.h"
 #include "stage/render/Image.h"
 #include "stage/scene/Director.h"
@@ -309,6 +314,52 @@ void BM_Hall(benchmark::State& state, int customers, int w, int h) {
     for (auto _ : state) timer.frame(&state, before);
     timer.report(state);
     scene = HallScene();
+    Director::getInstance()->reset();
+}
+
+// ---- the boxing step at its busiest: the sliced pizza with its toppings in
+// the open box, a flap being swiped (the finger moves every frame) and the
+// box list shown, in the same window and against the same limit as the hall.
+
+void BM_Boxing(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    RefPtr<GameScene> day(GameScene::create());
+    Director* director = Director::getInstance();
+    director->replaceScene(day.get());
+    director->advanceFrames(1);
+    Player* player = Player::getInstance();
+    player->setSelFoods({});
+    for (int id : {1, 3, 10, 17, 20}) player->addSelFood(ItemList::getInstance()->getFoodMaterialsByID(id));
+    player->setFermentResult(2);
+    player->setBakeResult(2);
+    for (int i = 0; i < 12; ++i)
+        player->addItemData(i % 2 ? 3 : 1, i % 2 ? 10 : 1,
+                            Vec2(180 + 110 * std::cos(i * 0.52f), 180 + 110 * std::sin(i * 0.52f)));
+    day->showWinForm(WINDOW_ID_BOUNDING_BOX);
+    director->advance(GameScene::kLoadingSeconds + 0.6);
+    auto* form = dynamic_cast<BoundingBoxForm*>(day->getCurrentNode());
+    if (!form) {
+        state.SkipWithError("the boxing step did not start");
+        return;
+    }
+    Node* flap = form->getFlap(3);
+    const Vec2 at = flap->getParent()->convertToWorldSpace(flap->getPosition());
+    EventDispatcher* input = director->getEventDispatcher();
+    input->queueTouch(TouchPhase::Began, 1, at);
+    FrameTimer timer(w, h);
+    long n = 0;
+    // The finger wanders on the flap and never goes far enough left to close it.
+    auto before = [&] {
+        input->queueTouch(TouchPhase::Moved, 1, at + Vec2(static_cast<float>(++n % 9), 0));
+    };
+    for (int i = 0; i < 60; ++i) timer.frame(nullptr, before);
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, before);
+    timer.report(state);
+    input->queueTouch(TouchPhase::Ended, 1, at);
+    director->advanceFrames(1);
+    day = nullptr;
+    player->reset();
     Director::getInstance()->reset();
 }
 
@@ -582,40 +633,28 @@ BENCHMARK(BM_FrameFindCatSwapping)->Unit(benchmark::kMillisecond)->Iterations(60
 double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 int main(int argc, char** argv) {
+    // Every screen row is timed by hand (update and draw), 240 frames, with its best frame.
+    auto row = [](benchmark::internal::Benchmark* b) {
+        b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240)->ComputeStatistics("min", minimum);
+    };
     // The screens, by name: "hall/6 customers/960x640".
     const int sizes[][2] = {{960, 640}, {1920, 1080}};
-    for (const auto& size : sizes)
-        for (int customers : {1, 6, 12, 50}) {
-            const std::string name = "hall/" + std::to_string(customers) + " customers/" + std::to_string(size[0]) +
-                                     "x" + std::to_string(size[1]);
-            benchmark::RegisterBenchmark(name.c_str(), BM_Hall, customers, size[0], size[1])
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(240)
-                ->ComputeStatistics("min", minimum);
-        }
     for (const auto& size : sizes) {
-        const std::string name = "express/all cars/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Express, size[0], size[1])
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(240)
-            ->ComputeStatistics("min", minimum);
-    }
-    // Serving, next to the hall rows of the same size.
-    using Screen = void (*)(benchmark::State&, int, int);
-    const std::pair<const char*, Screen> serving[] = {
-        {"star marking", BM_StarMarking}, {"eating", BM_Eating}, {"checkout", BM_Checkout}};
-    for (const auto& [screen, run] : serving)
-        for (const auto& size : sizes) {
-            const std::string name =
-                std::string(screen) + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
-            benchmark::RegisterBenchmark(name.c_str(), run, size[0], size[1])
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(240)
-                ->ComputeStatistics("min", minimum);
+        const std::string suffix = "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        for (int customers : {1, 6, 12, 50}) {
+            const std::string name = "hall/" + std::to_string(customers) + " customers" + suffix;
+            row(benchmark::RegisterBenchmark(name.c_str(), BM_Hall, customers, size[0], size[1]));
         }
+        row(benchmark::RegisterBenchmark(("express/all cars" + suffix).c_str(), BM_Express, size[0], size[1]));
+        // Serving, next to the hall rows of the same size.
+        using Screen = void (*)(benchmark::State&, int, int);
+        const std::pair<const char*, Screen> serving[] = {{"boxing", BM_Boxing},
+                                                          {"star marking", BM_StarMarking},
+                                                          {"eating", BM_Eating},
+                                                          {"checkout", BM_Checkout}};
+        for (const auto& [screen, run] : serving)
+            row(benchmark::RegisterBenchmark((screen + suffix).c_str(), run, size[0], size[1]));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,8 +1,12 @@
 #include "GUI/PopupSupport.h"
 
+#include "Data/SaveManage.h"
 #include "Entity/BoundingBox.h"
 #include "Entity/ItemList.h"
+#include "Entity/Permission.h"
 #include "GUI/Form.h"
+#include "GUI/UnlockItemForm.h"
+#include "GUI/UnlockTipForm.h"
 #include "Hall/GameScene.h"
 #include "Platform/MavSDK.h"
 #include "Sound/SoundManage.h"
@@ -71,6 +75,25 @@ std::string boundingBoxPicture(const BoundingBox* box) {
     if (!box || box->Icons.empty()) return {};
     const Images* image = ItemList::getInstance()->getImagesByID(box->Icons.front());
     return image ? image->Path : std::string();
+}
+
+bool boundingBoxOpen(const BoundingBox* box) {
+    return box && (box->IsLock == 0 || Permission::getInstance()->getItemPermission(box->Key));
+}
+
+void offerBoundingBoxUnlock(const BoundingBox* box, int kind) {
+    if (!box) return;
+    if (box->UnlockLv > SaveManage::getInstance()->getIntSave(SAVE_ID_INT_ROLE_LEVEL, 0)) {
+        if (UnlockTipForm* tip = UnlockTipForm::create()) {
+            tip->setKind(kind);
+            tip->setItemId(box->ID);
+            tip->show();
+        }
+    } else if (UnlockItemForm* unlock = UnlockItemForm::create()) {
+        unlock->setKind(kind);
+        unlock->setItemId(box->ID);
+        unlock->show();
+    }
 }
 
 void leaveNextFrame(Form* form, const char* key, std::function<void()> first) {

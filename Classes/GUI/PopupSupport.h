@@ -56,6 +56,14 @@ void fitIconHeight(stage::ui::ImageView* icon, float height);
 // record named by the first of its "Icons"; empty when there is none.
 std::string boundingBoxPicture(const BoundingBox* box);
 
+// A box option, decoration or tool the player may use: free (IsLock 0) or
+// its unlock flag set. Null is not open.
+bool boundingBoxOpen(const BoundingBox* box);
+
+// For a locked one: the unlock-at-level tip while the saved level is below
+// its UnlockLv, else the unlock-for-coins popup, both of `kind` and its id.
+void offerBoundingBoxUnlock(const BoundingBox* box, int kind);
+
 // For a layout that cannot be read: the popup removes itself on the next
 // frame, after running `first` (if any). The form is kept alive meanwhile.
 void leaveNextFrame(Form* form, const char* key, std::function<void()> first = nullptr);

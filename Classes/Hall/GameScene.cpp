@@ -24,6 +24,7 @@
 #include "Kitchen/AddBaseMetrialForm.h"
 #include "Kitchen/AddCutMetrialForm.h"
 #include "Kitchen/AddHerbForm.h"
+#include "Kitchen/BoundingBoxForm.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
 #include "Kitchen/CheckOutForm.h"
@@ -103,7 +104,8 @@ constexpr MainFormRow kRows[] = {
      &buildMainForm<AddHerbForm>},
     {WINDOW_ID_CUT_PIZZA, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::GAME,
      &buildMainForm<CutPizzaForm>},
-    {WINDOW_ID_BOUNDING_BOX, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, nullptr},
+    {WINDOW_ID_BOUNDING_BOX, AdPanel::HIDDEN, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME,
+     &buildMainForm<BoundingBoxForm>},
     {WINDOW_ID_EAT, AdPanel::SECOND, PopAd::SHOW, Banner::SHOW, Info::SHOW, Menu::GAME, &buildMainForm<EatPizzaForm>},
     {WINDOW_ID_CHECKOUT, AdPanel::HOME, PopAd::NONE, Banner::SHOW, Info::SHOW, Menu::NONE_COIN,
      &buildMainForm<CheckOutForm>},

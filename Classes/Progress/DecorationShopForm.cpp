@@ -4,9 +4,7 @@
 
 #include "Data/SaveManage.h"
 #include "Entity/ItemList.h"
-#include "Entity/Permission.h"
 #include "GUI/UnlockItemForm.h"
-#include "GUI/UnlockTipForm.h"
 #include "Progress/ProgressSupport.h"
 #include "Sound/SoundManage.h"
 #include "stage/base/Log.h"
@@ -24,9 +22,7 @@ constexpr const char* kRemoveKey = "DecorationShopForm::remove";
 constexpr float kFloorLock = 1.0f;
 const Size kIconPlaceholder(96, 96);
 
-bool available(const BoundingBox* box) {
-    return box->IsLock == 0 || Permission::getInstance()->getItemPermission(box->Key);
-}
+bool available(const BoundingBox* box) { return popup::boundingBoxOpen(box); }
 
 const char* panelOf(int type) { return type == DecorationShopForm::kTypeWall ? "Panel_Items1" : "Panel_Items2"; }
 
@@ -115,21 +111,10 @@ void DecorationShopForm::onTapPicture(Widget* icon, int id, int type) {
     playTap();
     _lastTappedId = id;
     const BoundingBox* box = ItemList::getInstance()->getBoundingBoxById(id);
-    if (box && available(box)) {
+    if (box && available(box))
         onClickedBounding(id);
-    } else if (box && box->UnlockLv > SaveManage::getInstance()->getIntSave(SAVE_ID_INT_ROLE_LEVEL, 0)) {
-        if (UnlockTipForm* tip = UnlockTipForm::create()) {
-            tip->setKind(UNLOCK_KIND_BOUNDING);
-            tip->setItemId(id);
-            tip->show();
-        }
-    } else if (box) {
-        if (UnlockItemForm* unlock = UnlockItemForm::create()) {
-            unlock->setKind(UNLOCK_KIND_BOUNDING);
-            unlock->setItemId(id);
-            unlock->show();
-        }
-    }
+    else
+        popup::offerBoundingBoxUnlock(box, UNLOCK_KIND_BOUNDING);
     if (type == kTypeFloor) delayEnableWidget(icon, kFloorLock);
 }
 

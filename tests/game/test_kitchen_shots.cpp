@@ -10,6 +10,7 @@
 #include "GameLayout.h"
 #include "Kitchen/AddCutMetrialForm.h"
 #include "Kitchen/AddHerbForm.h"
+#include "Kitchen/BoundingBoxForm.h"
 #include "Kitchen/BrushEggForm.h"
 #include "Kitchen/BrushMarkForm.h"
 #include "Kitchen/CutMetrialForm.h"
@@ -227,6 +228,37 @@ TEST_F(LaterKitchenShots, SliceThePizza) {
         advance(2.2);
     };
     shoot<CutPizzaForm>("59_slice", CutPizzaForm::kWindowId, cut, cut);
+}
+
+TEST_F(LaterKitchenShots, BoxThePizza) {
+    toppings = herb = true;
+    bakeResult = 2;
+    auto swipe = [this](Node* part, int tag) {
+        const Vec2 by = tag == 1 ? Vec2(40, 0) : tag == 2 ? Vec2(0, 40) : tag == 3 ? Vec2(-40, 0) : Vec2(0, -40);
+        drag(centreOf(part), centreOf(part) + by, 4);
+    };
+    // Two flaps shut, a blue box chosen; then the rest of the flaps, the lid and two straps.
+    auto middle = [this, swipe](BoundingBoxForm* f) {
+        swipe(f->getFlap(1), 1);
+        swipe(f->getFlap(4), 4);
+        tap(ui::Helper::seekWidgetByName(f->getOptionWidget(2), "Img_Icon"));
+        advance(0.2);
+    };
+    auto end = [this, swipe](BoundingBoxForm* f) {
+        swipe(f->getFlap(2), 2);
+        swipe(f->getFlap(3), 3);
+        advance(1.7);
+        for (int i = 1; i <= 4; ++i) swipe(f->getStrap(i), i);
+        advance(0.7);
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 at = centreOf(f->getTape(i));
+            down(at);
+            move(at + Vec2(15, 15));
+        }
+        advance(0.7);
+        tap(ui::Helper::seekWidgetByName(f->getOptionWidget(32), "Img_Icon"));
+    };
+    shoot<BoundingBoxForm>("60_box", BoundingBoxForm::kWindowId, middle, end);
 }
 
 TEST_F(LaterKitchenShots, CutTheIngredients) {

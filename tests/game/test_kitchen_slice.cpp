@@ -87,7 +87,7 @@ TEST_P(SliceWays, NextLeadsToEatingForAnEatInCustomerElseToBoxing) {
     EXPECT_EQ(CutPizzaForm::nextWindow(), GetParam().window);
     tap(ui::Helper::seekWidgetByName(nav()->getRoot(), "Btn_Next"));
     advance(GameScene::kLoadingSeconds + 0.05);
-    // Eating and boxing are not in the game yet: the day shows no main form.
+    // The slicing step is gone: the day shows the window Next chose.
     EXPECT_EQ(day->getCurrentForm(), GetParam().window);
     EXPECT_EQ(dynamic_cast<CutPizzaForm*>(day->getCurrentNode()), nullptr);
     EXPECT_FALSE(nextShown());

@@ -253,4 +253,9 @@ void gloss(cairo_t* cr, double x, double y, double w, double h, double a) {
     cairo_restore(cr);
 }
 
+void fillOutlined(cairo_t* cr, const Rgb& c, double width, double darken) {
+    fillPreserve(cr, c);
+    stroke(cr, c.darker(darken), width);
+}
+
 }  // namespace artgen

@@ -2,6 +2,7 @@
 // Drawing helpers for the picture generator: colours, a cairo canvas that
 // saves as a straight-alpha PNG, shape paths and text through the engine's
 // text layout.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,6 +90,10 @@ void fillVertical(cairo_t* cr, const Rgb& top, const Rgb& bottom, double y0, dou
 void fillRadial(cairo_t* cr, double cx, double cy, double r, const Rgb& inner, const Rgb& outer, double a0 = 1,
                 double a1 = 1);
 void line(cairo_t* cr, double x0, double y0, double x1, double y1, const Rgb& c, double width, double a = 1);
+// The outline width of a picture of w x h: 3 % of its short side, at least 1.5.
+inline double outlineWidth(double w, double h) { return std::max(1.5, std::min(w, h) * 0.03); }
+// Fills the current path and outlines it in a darker shade of the same colour.
+void fillOutlined(cairo_t* cr, const Rgb& c, double width, double darken = 0.35);
 // A soft glossy highlight in the upper part of a w x h box at (x, y).
 void gloss(cairo_t* cr, double x, double y, double w, double h, double a = 0.35);
 

@@ -551,7 +551,9 @@ void chooseSize(const PictureWant& want, const Look& look, int& w, int& h) {
                     w = h = 128;
                 break;
             }
-            case Kind::Box: w = h = look.icon ? 96 : 240; break;
+            case Kind::Box:
+                if (!boxingSize(look, w, h)) w = h = look.icon ? 96 : 240;
+                break;
             case Kind::Tool: w = 120, h = 200; break;
             case Kind::Clothing:
                 if (look.icon) w = h = 96;

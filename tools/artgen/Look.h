@@ -102,6 +102,8 @@ const char* kindName(Kind k);
 // gives a default size when nothing names one.
 bool miniGameLook(const std::string& stem, Look& look);
 bool miniGameSize(const Look& look, int& w, int& h);
+// The boxing step's pictures (PaintBox.cpp): their size by part and state.
+bool boxingSize(const Look& look, int& w, int& h);
 // The delivery game's pictures (PaintRoad.cpp), the same way, by folder.
 bool roadLook(const std::string& dir, const std::string& stem, Look& look);
 bool roadSize(const Look& look, int& w, int& h);

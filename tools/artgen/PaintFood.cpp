@@ -778,20 +778,6 @@ void drawBox(cairo_t* cr, const std::string& part, const std::string& state, con
     outlineFill(cr, color.lighter(0.1), t);
 }
 
-void paintBox(Canvas& c, const Look& l) {
-    const double w = c.width(), h = c.height();
-    if (!l.icon) {
-        drawBox(c.cr(), l.subject, l.variant, l.base, 0, 0, w, h);
-        return;
-    }
-    cairo_t* cr = c.cr();
-    const double s = std::min(w, h), cx = w / 2, cy = h / 2, r = s / 2 - 1;
-    const double ri = drawBadgeDisc(cr, cx, cy, r, l.base, l.base.lighter(0.7));
-    const double bs = ri * 1.3;
-    if (l.subject != "box") drawBox(cr, "box", "main", Rgb::hex(0xd7b98e), cx - bs / 2, cy - bs / 2, bs, bs);
-    drawBox(cr, l.subject, "main", l.base, cx - bs / 2, cy - bs / 2, bs, bs);
-}
-
 // ---------------------------------------------------------------- tools
 
 void paintTool(Canvas& c, const Look& l) {

@@ -16,12 +16,8 @@ namespace {
 const Rgb kInk = Rgb::hex(0x5d4037);
 const Rgb kWhiteish = Rgb::hex(0xfffdf7);
 
-double lineWidth(double w, double h) { return std::max(1.5, std::min(w, h) * 0.03); }
-
-void filled(cairo_t* cr, const Rgb& c, double t) {
-    fillPreserve(cr, c);
-    stroke(cr, c.darker(0.4), t);
-}
+double lineWidth(double w, double h) { return outlineWidth(w, h); }
+void filled(cairo_t* cr, const Rgb& c, double t) { fillOutlined(cr, c, t, 0.4); }
 
 bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 

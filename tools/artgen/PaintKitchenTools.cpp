@@ -18,12 +18,8 @@ const Rgb kYolk = Rgb::hex(0xffc107);
 const Rgb kMetal = Rgb::hex(0xb0bec5);
 const Rgb kWood = Rgb::hex(0xc68a4c);
 
-double lineW(double w, double h) { return std::max(1.5, std::min(w, h) * 0.03); }
-
-void outlined(cairo_t* cr, const Rgb& c, double width) {
-    fillPreserve(cr, c);
-    stroke(cr, c.darker(0.35), width);
-}
+double lineW(double w, double h) { return outlineWidth(w, h); }
+void outlined(cairo_t* cr, const Rgb& c, double width) { fillOutlined(cr, c, width); }
 
 void kitchenBackground(Canvas& c) {
     cairo_t* cr = c.cr();
