@@ -408,7 +408,8 @@ void CheckOutForm::payWithoutScreen() {
     _bPaid = true;
     SaveManage::getInstance()->addIntSave(SAVE_ID_INT_COIN, _price, 0);
     notices()->postNotification(notify::kRefreshCoin);
-    offerResult();
+    // After the day scene has set the bar up for this window.
+    delayExecute(this, kNextDelay, [] { offerResult(); });
 }
 
 // ---------------------------------------------------------------- decoration

@@ -16,6 +16,8 @@
 #include "Hall/RepeatSprite.h"
 #include "Kitchen/CheckOutForm.h"
 #include "Kitchen/CongratulationStarForm.h"
+#include "Kitchen/EatPizzaForm.h"
+#include "Kitchen/MarkStarsForm.h"
 #include "Kitchen/OrderScore.h"
 #include "Kitchen/StepSupport.h"
 #include "Role/RoleArmature.h"
@@ -26,7 +28,7 @@
 #include "stage/ui/Text.h"
 #include "test_helpers_support.h"
 #include "test_kitchen_order.h"
-#include "test_kitchen_support.h"
+#include "test_checkout_support.h"
 #include "test_shot_windows.h"
 #include "hosts/desktop/Screenshot.h"
 
@@ -35,15 +37,12 @@ using stage::ui::Widget;
 
 namespace {
 
-// Lays the money out and walks the customer up: 5 s walk, 0.5 s, then the
-// pieces grow from 1.0 s on (coins in 0.5 s).
-constexpr double kMoneyReady = CheckOutForm::kWalkTime + CheckOutForm::kMoneyDelay + CheckOutForm::kPieceAppear +
-                               CheckOutForm::kCoinGrow + 0.05;
+using checkout_test::kMoneyReady;
 
-class CheckoutTest : public kitchen_test::KitchenTest {
+class CheckoutTest : public checkout_test::CounterTest {
 protected:
     void SetUp() override {
-        KitchenTest::SetUp();
+        CounterTest::SetUp();
         NotificationCenter::getInstance()->addObserver(
             this, [this](Ref*) { ++finishedJobs; }, notify::kFinishJob);
         NotificationCenter::getInstance()->addObserver(
@@ -63,43 +62,19 @@ protected:
         NotificationCenter::getInstance()->removeAllObservers(this);
         Player::getInstance()->setCurrentRole(nullptr);
         customer = nullptr;
-        KitchenTest::TearDown();
+        CounterTest::TearDown();
     }
 
     void open() {
-        form = openStep<CheckOutForm>(CheckOutForm::kWindowId);
+        form = openCheckout();
         ASSERT_NE(form, nullptr);
     }
     static int coins() { return SaveManage::getInstance()->getIntSave(SAVE_ID_INT_COIN, 0); }
-    Widget* compartmentOf(Widget* piece) const { return form->getCompartment(piece->getTag()); }
-    void store(Widget* piece, int steps = 10) { drag(centreOf(piece), centreOf(compartmentOf(piece)), steps); }
-    // Topmost first, so a finger never lands on a neighbour lying over it.
-    void storeAll() {
-        const auto& pieces = form->getPieces();
-        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-            store(*it);
-            advance(CheckOutForm::kStoreTime + 0.05);
-        }
-    }
-    // The register closes and prints; the ticket is out when the print clip ends.
-    void waitForTicket() { advance(2.0); }
-    void handTicket() { drag(centreOf(form->getTicket()), centreOf(form->getRoleTarget())); }
-    Widget* nextButton() const { return ui::Helper::seekWidgetByName(nav()->getRoot(), "Btn_Next"); }
-    CongratulationStarForm* resultPopup() const {
-        return dynamic_cast<CongratulationStarForm*>(UIManager::getInstance()->findForm(WINDOW_ID_RESULT));
-    }
-    // From the open screen to the result popup, Next tapped twice.
-    void payAndOpenResult() {
-        advance(kMoneyReady);
-        storeAll();
-        waitForTicket();
-        handTicket();
-        advance(CheckOutForm::kNextDelay + 0.05);
-        ASSERT_TRUE(nextShown());
-        tap(nextButton());
-        tap(nextButton());
-        advance(0.6);
-    }
+    Widget* compartmentOf(Widget* piece) const { return CounterTest::compartmentOf(form, piece); }
+    void store(Widget* piece, int steps = 10) { CounterTest::store(form, piece, steps); }
+    void storeAll() { CounterTest::storeAll(form); }
+    void handTicket() { CounterTest::handTicket(form); }
+    void payAndOpenResult() { ASSERT_TRUE(CounterTest::payAndOpenResult(form)); }
 
     static constexpr int kCoinsBefore = 100;
     int roleId = 1;
@@ -324,6 +299,87 @@ TEST_F(CheckoutBadLevels, AMissingLevelRowStillEndsTheOrderOnce) {
     }
     EXPECT_EQ(finishedJobs, 1);
     EXPECT_EQ(coins(), kCoinsBefore + 55);
+}
+
+// A checkout layout that cannot be read: one log line, the order is paid at
+// once and Next still leads through the result popup to the end of the job.
+class CheckoutWithoutLayout : public CheckoutTest {
+protected:
+    void SetUp() override {
+        files.write("ui/UI_Checkout.layout.json", "{ not a layout");
+        CheckoutTest::SetUp();
+        FileUtils::getInstance()->setSearchPaths({files.str(), std::string(PIZZERIA_SOURCE_DIR) + "/res"});
+    }
+    services_test::TempDir files;
+};
+
+TEST_F(CheckoutWithoutLayout, TheOrderIsPaidAndEndsAllTheSame) {
+    services_test::LogCapture log;
+    open();
+    EXPECT_EQ(form->getRoot(), nullptr);
+    EXPECT_GE(log.count(LogLevel::Error, "UI_Checkout"), 1u);
+    EXPECT_TRUE(form->isPaid());
+    EXPECT_EQ(coins(), kCoinsBefore + 55);
+    advance(CheckOutForm::kNextDelay + 0.05);
+    ASSERT_TRUE(nextShown());
+    tap(nextButton());
+    advance(0.6);
+    ASSERT_NE(resultPopup(), nullptr);
+    advance(0.3);
+    tap(ui::Helper::seekWidgetByName(resultPopup(), "Btn_Confirm"));
+    advance(0.6);
+    EXPECT_EQ(finishedJobs, 1);
+    EXPECT_EQ(coins(), kCoinsBefore + 55);
+}
+
+// One order served from the first bite to the hall: eating scores it, the
+// star marking leads to the counter, the customer pays the price of that
+// score, and the job ends once.
+class ServedOrder : public CheckoutTest {
+protected:
+    void SetUp() override {
+        CheckoutTest::SetUp();
+        beforeOpen = [this, prepare = beforeOpen] {
+            prepare();
+            Player::getInstance()->setFermentResult(2);
+            Player::getInstance()->setBakeResult(3);  // burnt: one star less
+            customer->model = 3;                      // ham, mushroom, basil, tomato sauce
+        };
+    }
+};
+
+TEST_F(ServedOrder, FromEatingThroughTheStarsToTheCounterAndTheHall) {
+    const int starsBefore = SaveManage::getInstance()->getIntSave(SAVE_ID_INT_STAR_TOTAL, 0);
+    auto* eating = openStep<EatPizzaForm>(EatPizzaForm::kWindowId);
+    ASSERT_NE(eating, nullptr);
+    for (int i = 0; i < 4; ++i) drag(centreOf(eating->getSlices()[i]), centreOf(eating->getCollision()));
+    advance(1.6);
+    ASSERT_TRUE(eating->isScored());
+    EXPECT_EQ(customer->stars, 9);
+    tap(nextButton());
+    advance(0.75);
+    auto* marking = dynamic_cast<MarkStarsForm*>(UIManager::getInstance()->findForm(WINDOW_ID_STAR_MARKING));
+    ASSERT_NE(marking, nullptr);
+    advance(1.5);
+    tap(ui::Helper::seekWidgetByName(marking, "Btn_Next"));
+    // The popup closes, the checkout follows 0.5 s later behind its loading bar.
+    advance(0.4 + EatPizzaForm::kCheckoutDelay + GameScene::kLoadingSeconds + 0.1);
+    form = dynamic_cast<CheckOutForm*>(day->getCurrentNode());
+    ASSERT_NE(form, nullptr) << "window " << day->getCurrentForm();
+    EXPECT_EQ(form->getPrice(), order::priceOf(Player::getInstance()->selFoods(), 9));
+    payAndOpenResult();
+    advance(0.3);
+    tap(ui::Helper::seekWidgetByName(resultPopup(), "Btn_Confirm"));
+    advance(0.6);
+    if (auto* up = UIManager::getInstance()->findForm(WINDOW_ID_LEVEL_UP)) {
+        advance(0.3);
+        tap(ui::Helper::seekWidgetByName(up, "Btn_Confirm"));
+        advance(0.6);
+    }
+    EXPECT_EQ(finishedJobs, 1);
+    EXPECT_EQ(day->getCurrentForm(), WINDOW_ID_HALL);
+    EXPECT_EQ(coins(), kCoinsBefore + 55);
+    EXPECT_EQ(SaveManage::getInstance()->getIntSave(SAVE_ID_INT_STAR_TOTAL, 0), starsBefore + 9);
 }
 
 // ---------------------------------------------------------------- pictures
