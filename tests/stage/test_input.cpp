@@ -175,3 +175,60 @@ TEST_F(InputTest, DragMovesReachTheClaimantsInTheirCurrentOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"moved above", "ended above"}));
     EXPECT_EQ(dispatcher()->activeTouchCount(), 0u);
 }
+
+// The moves of a touch reach its claimants in the same order as its start
+// did, over a tree with every kind of placing: negative, equal and positive
+// z, a parent and its children, two listeners on one node, fixed priorities.
+TEST_F(InputTest, MovesFollowTheOrderOfTheStartOverEveryKindOfPlacing) {
+    auto make = [](Node* parent, int z) {
+        Node* n = Node::create();
+        parent->addChild(n, z);
+        return n;
+    };
+    Node* a = make(scene, 0);
+    Node* aBehind = make(a, -2);
+    Node* aBehindChild = make(aBehind, 1);
+    Node* aLow = make(a, -1);
+    Node* aOver = make(a, 0);
+    Node* aOverToo = make(a, 0);  // same z: the later one above
+    Node* b = make(scene, -1);
+    Node* bChild = make(b, 3);
+    Node* c = make(scene, 5);
+    Node* cBehind = make(c, -1);
+    const std::vector<Node*> nodes = {a, aBehind, aBehindChild, aLow, aOver, aOverToo, b, bChild, c, cBehind};
+    const std::vector<std::string> drawOrder = {"low", "n8", "n9", "n5", "n4 again", "n4",  "n0",
+                                                "n3",  "n2", "n1", "n7", "n6",       "high"};
+    // Listeners added in both orders, so that every pair is compared both ways.
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "added last to first" : "added first to last");
+        dispatcher()->removeAllEventListeners();
+        log.clear();
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            const size_t i = reversed ? nodes.size() - 1 - k : k;
+            listen(nodes[i], "n" + std::to_string(i), true, false);
+            if (i == 4) listen(aOver, "n4 again", true, false);  // of one node, the later added first
+        }
+        for (const auto& [priority, name] : {std::pair{-5, "low"}, std::pair{7, "high"}}) {
+            auto* l = EventListenerTouchOneByOne::create();
+            const std::string id = name;
+            l->onTouchBegan = [this, id](Touch*, Event*) {
+                log.push_back("began " + id);
+                return true;
+            };
+            l->onTouchMoved = [this, id](Touch*, Event*) { log.push_back("moved " + id); };
+            dispatcher()->addEventListenerWithFixedPriority(l, priority);
+        }
+        auto heard = [this](TouchPhase phase) {
+            log.clear();
+            dispatcher()->queueTouch(phase, 1, {0, 0});
+            frames(1);
+            std::vector<std::string> names;
+            for (const std::string& line : log) names.push_back(line.substr(6));
+            return names;
+        };
+        // The start is the draw order, topmost first; the moves follow it.
+        EXPECT_EQ(heard(TouchPhase::Began), drawOrder);
+        EXPECT_EQ(heard(TouchPhase::Moved), drawOrder);
+        heard(TouchPhase::Ended);
+    }
+}
