@@ -3,8 +3,9 @@
 // The screens: the hall of a working day (customers waiting, the bar, a
 // particle burst) at two window sizes, the delivery game with cars on
 // every lane and the serving screens next to it (the checkout at its
-// busiest: a piece dragged over the open drawer, bursts and coin flights);
-// every screen's busiest frame gets a row here, measured like the hall's.
+// busiest: a piece dragged over the open drawer, bursts and coin flights)
+// and the medal list over the hall; every screen's busiest frame gets a row
+// here, measured like the hall's.
 // Each row reports, per frame, the update and the draw separately
 // (update_ms, draw_ms, frame_ms), and, timed in the same run, one
 // full-window paint (paint_ms), the copy limit of the hall's four
@@ -48,6 +49,7 @@
 #include "MiniGame/MiniFishingScene.h"
 #include "MiniGame/MiniGTools.h"
 #include "MiniGame/MiniHitMouseScene.h"
+#include "Progress/MedalListForm.h"
 #include "Role/RoleArmature.h"
 #include "Utils/Notifications.h"
 #include "stage/actions/Actions.h"
@@ -529,6 +531,28 @@ void BM_Eating(benchmark::State& state, int w, int h) {
     director->reset();
 }
 
+// ---- the medal list: the popup over a working day (six customers waiting),
+// its page view clipping the medal cards and its level bar.
+
+void BM_MedalList(benchmark::State& state, int w, int h) {
+    startGame(w, h);
+    HallScene scene = buildHall(6);
+    MedalListForm* form = MedalListForm::create();
+    if (!form) {
+        state.SkipWithError("the medal list cannot be built");
+        return;
+    }
+    form->show();
+    Director::getInstance()->advance(1.0);  // popped in
+    FrameTimer timer(w, h);
+    for (int i = 0; i < 60; ++i) timer.frame(nullptr, nullptr);
+    timer.restart();
+    for (auto _ : state) timer.frame(&state, nullptr);
+    timer.report(state);
+    scene = HallScene();
+    Director::getInstance()->reset();
+}
+
 // ---- the mini-games at their busiest: one frame of update plus a 960 x 640 render
 
 // A running scene holding a fresh game layer over the real resources; sound off.
@@ -651,7 +675,8 @@ int main(int argc, char** argv) {
         const std::pair<const char*, Screen> serving[] = {{"boxing", BM_Boxing},
                                                           {"star marking", BM_StarMarking},
                                                           {"eating", BM_Eating},
-                                                          {"checkout", BM_Checkout}};
+                                                          {"checkout", BM_Checkout},
+                                                          {"medal list", BM_MedalList}};
         for (const auto& [screen, run] : serving)
             row(benchmark::RegisterBenchmark((screen + suffix).c_str(), run, size[0], size[1]));
     }

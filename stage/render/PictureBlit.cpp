@@ -78,16 +78,30 @@ struct Span {
     int from, to;  // [from, to)
 };
 
-// Pixel centres x = i + 0.5 where lo < p x + q < hi.
-Span solve(double p, double q, double lo, double hi, Span within) {
+// Pixel centres x = i + 0.5 where lo < p x + q < hi; `inv` = 1 / p. Each
+// row asks twice, so it divides and rounds without calls.
+Span solve(double p, double inv, double q, double lo, double hi, Span within) {
     if (std::fabs(p) < 1e-12) return (q > lo && q < hi) ? within : Span{0, 0};
-    double a = (lo - q) / p, b = (hi - q) / p;
+    double a = (lo - q) * inv, b = (hi - q) * inv;
     if (a > b) std::swap(a, b);
+    // Past the span's ends nothing changes: clamp there first, so the
+    // roundings below stay in range (and a NaN gives the whole span).
+    const double near = within.from - 8.0, far = within.to + 8.0;
+    a = a >= near ? (a <= far ? a : far) : near;
+    b = b >= near ? (b <= far ? b : far) : near;
+    auto floorInt = [](double v) {
+        const int i = static_cast<int>(v);
+        return i - (v < i ? 1 : 0);
+    };
+    auto ceilInt = [](double v) {
+        const int i = static_cast<int>(v);
+        return i + (v > i ? 1 : 0);
+    };
     // One pixel of slack each way: the sampler decides at the margin.
-    const double from = std::floor(a - 0.5) - 1, to = std::ceil(b - 0.5) + 2;
+    const int from = floorInt(a - 0.5) - 1, to = ceilInt(b - 0.5) + 2;
     Span s{within.from, within.to};
-    if (from > s.from) s.from = from > s.to ? s.to : static_cast<int>(from);
-    if (to < s.to) s.to = to < s.from ? s.from : static_cast<int>(to);
+    if (from > s.from) s.from = from > s.to ? s.to : from;
+    if (to < s.to) s.to = to < s.from ? s.from : to;
     return s;
 }
 
@@ -181,6 +195,82 @@ inline __m128i multiplier(uint32_t tr, uint32_t tg, uint32_t tb, uint32_t cover)
     auto scale = [cover](uint32_t c) { return static_cast<short>((c * cover + 127) / 255); };
     return _mm_setr_epi16(scale(tb), scale(tg), scale(tr), static_cast<short>(cover), 0, 0, 0, 0);
 }
+
+// Two pixels at a time. The weights of each 7-bit distance are kept ready
+// in registers' shapes, so a sample loads its weights instead of building
+// them.
+struct Weights {
+    alignas(16) int16_t stay[128][8];    // 128 - d, for the upper row
+    alignas(16) int16_t move[128][8];    // d, for the lower row
+    alignas(16) int32_t across[128][4];  // (d << 16) | (128 - d): left and right pairs
+};
+
+const Weights& weights() {
+    static const Weights w = [] {
+        Weights t{};
+        for (int d = 0; d < 128; ++d) {
+            for (int k = 0; k < 8; ++k) {
+                t.stay[d][k] = static_cast<int16_t>(128 - d);
+                t.move[d][k] = static_cast<int16_t>(d);
+            }
+            for (int k = 0; k < 4; ++k) t.across[d][k] = (d << 16) | (128 - d);
+        }
+        return t;
+    }();
+    return w;
+}
+
+inline __m128i load(const int16_t* v) { return _mm_load_si128(reinterpret_cast<const __m128i*>(v)); }
+inline __m128i load(const int32_t* v) { return _mm_load_si128(reinterpret_cast<const __m128i*>(v)); }
+inline __m128i loadPair(const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
+// Vertical step of one pixel: two neighbouring pixels of the upper row and
+// of the lower row (8 bits each) to the left and right columns (16 bits).
+inline __m128i columns(__m128i top, __m128i bottom, __m128i stay, __m128i move) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), stay),
+                         _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), move));
+}
+
+// Horizontal step of two pixels' columns: both samples in 16-bit lanes,
+// the first pixel low. The same sums and shifts as interpolatePairs.
+inline __m128i across2(__m128i col0, __m128i col1, __m128i wx0, __m128i wx1) {
+    const __m128i left = _mm_unpacklo_epi64(col0, col1), right = _mm_unpackhi_epi64(col0, col1);
+    const __m128i s0 = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(left, right), wx0), 14);
+    const __m128i s1 = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(left, right), wx1), 14);
+    return _mm_packs_epi32(s0, s1);
+}
+
+inline bool transparent(__m128i a, __m128i b, __m128i c, __m128i d) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
+}
+
+// put16 for two neighbouring pixels; `mul` holds the multipliers twice.
+template <Op kOp>
+inline void put2(uint32_t* dst, __m128i px, __m128i mul, bool plain) {
+    const __m128i zero = _mm_setzero_si128();
+    if (!plain) px = div255(_mm_mullo_epi16(px, mul));
+    const __m128i packed = _mm_packus_epi16(px, zero);
+    if constexpr (kOp == Op::Over) {
+        const uint64_t bits = static_cast<uint64_t>(_mm_cvtsi128_si64(packed));
+        constexpr uint64_t kAlphas = 0xff000000ff000000ull;
+        // Opaque: the frame's pixels do not show through.
+        if ((bits & kAlphas) == kAlphas) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), packed);
+            return;
+        }
+        if (bits == 0) return;
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xff), 0xff);
+        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+        const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)), zero);
+        const __m128i out = _mm_add_epi16(div255(_mm_mullo_epi16(d, ia)), px);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(out, zero));
+    } else {
+        const __m128i out = _mm_adds_epu8(packed, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), out);
+    }
+}
 #endif
 
 // 8-bit coverage of pixel [i, i + 1) by [lo, hi).
@@ -205,9 +295,12 @@ void sampleAxis(Fixed start, Fixed step, int count, int size, bool bilinear, Axi
         if (bilinear) {
             const Fixed x = u - kOne / 2;
             const int x0 = static_cast<int>(x >> 16);
-            out->a[static_cast<size_t>(i)] = std::clamp(x0, 0, size - 1);
-            out->b[static_cast<size_t>(i)] = std::clamp(x0 + 1, 0, size - 1);
-            out->dist[static_cast<size_t>(i)] = static_cast<uint8_t>((x >> 9) & 0x7f);
+            const int a = std::clamp(x0, 0, size - 1), b = std::clamp(x0 + 1, 0, size - 1);
+            out->a[static_cast<size_t>(i)] = a;
+            out->b[static_cast<size_t>(i)] = b;
+            // Past an edge both neighbours are the edge pixel: its weight
+            // does not matter, and 0 lets a sampler read any right-hand one.
+            out->dist[static_cast<size_t>(i)] = a == b ? 0 : static_cast<uint8_t>((x >> 9) & 0x7f);
         } else {
             const int x0 = std::clamp(static_cast<int>((u - 1) >> 16), 0, size - 1);
             out->a[static_cast<size_t>(i)] = out->b[static_cast<size_t>(i)] = x0;
@@ -215,6 +308,22 @@ void sampleAxis(Fixed start, Fixed step, int count, int size, bool bilinear, Axi
         }
     }
 }
+
+#if defined(__SSE2__)
+// The upper and lower rows' `count` pixels weighted down, one column of four
+// 16-bit channels each.
+inline void verticalPass(const uint32_t* top, const uint32_t* bottom, int count, __m128i stay, __m128i move,
+                         uint64_t* out) {
+    int x = 0;
+    for (; x + 1 < count; x += 2)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         columns(loadPair(top + x), loadPair(bottom + x), stay, move));
+    if (x < count)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                         columns(_mm_cvtsi32_si128(static_cast<int>(top[x])),
+                                 _mm_cvtsi32_si128(static_cast<int>(bottom[x])), stay, move));
+}
+#endif
 
 // An upright picture (no turn): the column of a pixel fixes where it samples
 // across, its row where it samples down.
@@ -236,7 +345,31 @@ void drawUpright(const Target& t, const Source& s, const Params& p, int rowFrom,
                p.bilinear, &down);
     const uint32_t tr = p.tintR, tg = p.tintG, tb = p.tintB;
     const bool tinted = (tr & tg & tb) != 255;
-    const uint32_t firstCover = coverage(colFrom, bx0, bx1), lastCover = coverage(colTo - 1, bx0, bx1);
+    // A single column's cover holds both of the box's edges.
+    const uint32_t firstCover = coverage(colFrom, bx0, bx1);
+    const uint32_t lastCover = colTo - colFrom > 1 ? coverage(colTo - 1, bx0, bx1) : 255;
+#if defined(__SSE2__)
+    // The columns whose cover is the row's.
+    const int pairFrom = firstCover != 255 ? 1 : 0, pairTo = std::max(pairFrom, lastCover != 255 ? cols - 1 : cols);
+    const Weights& wt = weights();
+    // A picture shown at least half its size is sampled down once per
+    // source column and row, then across (the same sums in the same order).
+    const int* const a = across.a.data();
+    const uint8_t* const dist = across.dist.data();
+    const int lo = std::min(a[0], a[cols - 1]), hi = std::max(across.b[0], across.b[static_cast<size_t>(cols) - 1]);
+    const bool separable = hi - lo + 1 <= 2 * cols;
+    thread_local std::vector<uint64_t> columnStore;
+    if (separable && columnStore.size() < static_cast<size_t>(hi - lo + 2))
+        columnStore.resize(static_cast<size_t>(hi - lo + 2));
+    uint64_t* const column = columnStore.data();
+    if (separable) column[hi - lo + 1] = 0;  // read with weight 0 past the last column
+    auto edgeCover = [&](uint32_t rowCover, int c) {
+        uint32_t cover = rowCover;
+        if (c == 0 && firstCover != 255) cover = (cover * firstCover + 127) / 255;
+        if (c == cols - 1 && lastCover != 255) cover = (cover * lastCover + 127) / 255;
+        return cover;
+    };
+#endif
     for (int r = 0; r < rows; ++r) {
         const int j = rowFrom + r;
         const uint32_t rowCover = (coverage(j, by0, by1) * p.opacity + 127) / 255;
@@ -246,11 +379,50 @@ void drawUpright(const Target& t, const Source& s, const Params& p, int rowFrom,
         const int dy = down.dist[static_cast<size_t>(r)];
         uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(j) * t.stride + colFrom;
 #if defined(__SSE2__)
-        if (p.bilinear) {
-            const __m128i mul = multiplier(tr, tg, tb, rowCover);
+        if (p.bilinear && separable) {
+            const __m128i mul = multiplier(tr, tg, tb, rowCover), mul2 = _mm_unpacklo_epi64(mul, mul);
             const bool plain = !tinted && rowCover == 255;
+            // Down first, once per source column this row reaches...
+            verticalPass(ra + lo, rb + lo, hi - lo + 1, load(wt.stay[dy]), load(wt.move[dy]), column);
+            // ...then across, two pixels at a time where the cover is the row's.
+            auto sample = [&](int c) {
+                const __m128i lr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + (a[c] - lo)));
+                return _mm_srli_epi32(
+                    _mm_madd_epi16(_mm_unpacklo_epi16(lr, _mm_srli_si128(lr, 8)), load(wt.across[dist[c]])), 14);
+            };
+            int c = 0;
+            for (; c < pairFrom; ++c)
+                put16<kOp>(out[c], _mm_packs_epi32(sample(c), _mm_setzero_si128()),
+                           multiplier(tr, tg, tb, edgeCover(rowCover, c)), false);
+            for (; c + 1 < pairTo; c += 2) put2<kOp>(out + c, _mm_packs_epi32(sample(c), sample(c + 1)), mul2, plain);
+            for (; c < cols; ++c) {
+                const uint32_t cover = edgeCover(rowCover, c);
+                put16<kOp>(out[c], _mm_packs_epi32(sample(c), _mm_setzero_si128()), multiplier(tr, tg, tb, cover),
+                           cover == 255 && !tinted);
+            }
+            continue;
+        }
+        if (p.bilinear) {
+            const __m128i mul = multiplier(tr, tg, tb, rowCover), mul2 = _mm_unpacklo_epi64(mul, mul);
+            const bool plain = !tinted && rowCover == 255;
+            const __m128i stay = load(wt.stay[dy]), move = load(wt.move[dy]);
             for (int c = 0; c < cols; ++c) {
                 const int xa = across.a[static_cast<size_t>(c)], xb = across.b[static_cast<size_t>(c)];
+                // Two pixels with whole neighbour pairs and full cover: one step.
+                if (c >= pairFrom && c + 1 < pairTo && xb == xa + 1 &&
+                    across.b[static_cast<size_t>(c) + 1] == across.a[static_cast<size_t>(c) + 1] + 1) {
+                    const int xc = across.a[static_cast<size_t>(c) + 1];
+                    const __m128i ta = loadPair(ra + xa), ba = loadPair(rb + xa);
+                    const __m128i tc = loadPair(ra + xc), bc = loadPair(rb + xc);
+                    if (!transparent(ta, ba, tc, bc))
+                        put2<kOp>(out + c,
+                                  across2(columns(ta, ba, stay, move), columns(tc, bc, stay, move),
+                                          load(wt.across[across.dist[static_cast<size_t>(c)]]),
+                                          load(wt.across[across.dist[static_cast<size_t>(c) + 1]])),
+                                  mul2, plain);
+                    ++c;
+                    continue;
+                }
                 __m128i px;
                 if (xb == xa + 1) {
                     px = interpolatePairs(ra + xa, rb + xa, across.dist[static_cast<size_t>(c)], dy);
@@ -288,6 +460,103 @@ void drawUpright(const Target& t, const Source& s, const Params& p, int rowFrom,
     touched[3] = rowTo;
 }
 
+// The four neighbours of (x0, y0) and (x0 + 1, y0 + 1), transparent
+// outside the picture: tl, tr, bl, br. False when all are transparent.
+inline bool neighbours(const Source& s, int x0, int y0, uint32_t q[4]) {
+    q[0] = q[1] = q[2] = q[3] = 0;
+    if (x0 < -1 || x0 >= s.width || y0 < -1 || y0 >= s.height) return false;
+    const bool left = x0 >= 0, right = x0 + 1 < s.width;
+    if (y0 >= 0) {
+        const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0) * s.stride;
+        if (left) q[0] = row[x0];
+        if (right) q[1] = row[x0 + 1];
+    }
+    if (y0 + 1 < s.height) {
+        const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0 + 1) * s.stride;
+        if (left) q[2] = row[x0];
+        if (right) q[3] = row[x0 + 1];
+    }
+    return (q[0] | q[1] | q[2] | q[3]) != 0;
+}
+
+#if defined(__SSE2__)
+// One bilinear pixel of a turned picture sampled at (u, v), transparent
+// outside; quicker when all four neighbours are inside.
+template <Op kOp>
+inline void turnedBilinear(uint32_t& dst, Fixed u, Fixed v, const Source& s, __m128i mul, bool plain) {
+    const Fixed x = u - kOne / 2, y = v - kOne / 2;
+    const int x0 = static_cast<int>(x >> 16), y0 = static_cast<int>(y >> 16);
+    const int dx = static_cast<int>((x >> 9) & 0x7f), dy = static_cast<int>((y >> 9) & 0x7f);
+    if (static_cast<unsigned>(x0) < static_cast<unsigned>(s.width - 1) &&
+        static_cast<unsigned>(y0) < static_cast<unsigned>(s.height - 1)) {
+        const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0) * s.stride + x0;
+        put16<kOp>(dst, interpolatePairs(row, row + s.stride, dx, dy), mul, plain);
+        return;
+    }
+    uint32_t q[4];
+    if (neighbours(s, x0, y0, q)) put16<kOp>(dst, interpolate16(q[0], q[1], q[2], q[3], dx, dy), mul, plain);
+}
+#endif
+
+// One pixel of a turned picture sampled at (u, v), transparent outside.
+template <Op kOp>
+inline void turnedPixel(uint32_t& dst, Fixed u, Fixed v, const Source& s, const Params& p) {
+    const uint32_t tr = p.tintR, tg = p.tintG, tb = p.tintB;
+    uint32_t px32;
+    if (p.bilinear) {
+        const Fixed x = u - kOne / 2, y = v - kOne / 2;
+        uint32_t q[4];
+        if (!neighbours(s, static_cast<int>(x >> 16), static_cast<int>(y >> 16), q)) return;
+        px32 =
+            interpolate(q[0], q[1], q[2], q[3], static_cast<int>((x >> 9) & 0x7f), static_cast<int>((y >> 9) & 0x7f));
+    } else {
+        const int x0 = static_cast<int>((u - 1) >> 16), y0 = static_cast<int>((v - 1) >> 16);
+        if (x0 < 0 || x0 >= s.width || y0 < 0 || y0 >= s.height) return;
+        px32 = s.pixels[static_cast<std::ptrdiff_t>(y0) * s.stride + x0];
+    }
+    put<kOp>(dst, px32, (tr & tg & tb) != 255, tr, tg, tb, p.opacity);
+}
+
+#if defined(__SSE2__)
+// Pixels [from, to) of one row of a turned bilinear picture, the first
+// sampled at (u, v) and each next one (du, dv) further. Pixels whose four
+// neighbours are inside go two at a time, the rest one at a time.
+template <Op kOp>
+void turnedRow(uint32_t* out, int from, int to, Fixed u, Fixed v, Fixed du, Fixed dv, const Source& s, __m128i mul,
+               bool plain) {
+    const uint32_t* const pixels = s.pixels;
+    const std::ptrdiff_t stride = s.stride;
+    const unsigned lastX = static_cast<unsigned>(s.width - 1), lastY = static_cast<unsigned>(s.height - 1);
+    const __m128i mul2 = _mm_unpacklo_epi64(mul, mul);
+    const Weights& wt = weights();
+    int i = from;
+    for (; i + 1 < to; i += 2, u += 2 * du, v += 2 * dv) {
+        const Fixed xa = u - kOne / 2, ya = v - kOne / 2, xb = xa + du, yb = ya + dv;
+        const int xa0 = static_cast<int>(xa >> 16), ya0 = static_cast<int>(ya >> 16);
+        const int xb0 = static_cast<int>(xb >> 16), yb0 = static_cast<int>(yb >> 16);
+        if (static_cast<unsigned>(xa0) >= lastX || static_cast<unsigned>(ya0) >= lastY ||
+            static_cast<unsigned>(xb0) >= lastX || static_cast<unsigned>(yb0) >= lastY) {
+            turnedBilinear<kOp>(out[i], u, v, s, mul, plain);
+            turnedBilinear<kOp>(out[i + 1], u + du, v + dv, s, mul, plain);
+            continue;
+        }
+        const uint32_t* ra = pixels + static_cast<std::ptrdiff_t>(ya0) * stride + xa0;
+        const uint32_t* rb = pixels + static_cast<std::ptrdiff_t>(yb0) * stride + xb0;
+        const __m128i ta = loadPair(ra), ba = loadPair(ra + stride);
+        const __m128i tb = loadPair(rb), bb = loadPair(rb + stride);
+        if (transparent(ta, ba, tb, bb)) continue;
+        const int dya = static_cast<int>((ya >> 9) & 0x7f), dyb = static_cast<int>((yb >> 9) & 0x7f);
+        const int dxa = static_cast<int>((xa >> 9) & 0x7f), dxb = static_cast<int>((xb >> 9) & 0x7f);
+        put2<kOp>(out + i,
+                  across2(columns(ta, ba, load(wt.stay[dya]), load(wt.move[dya])),
+                          columns(tb, bb, load(wt.stay[dyb]), load(wt.move[dyb])), load(wt.across[dxa]),
+                          load(wt.across[dxb])),
+                  mul2, plain);
+    }
+    if (i < to) turnedBilinear<kOp>(out[i], u, v, s, mul, plain);
+}
+#endif
+
 // A turned picture, transparent outside: each row visits only the pixels
 // whose samples can reach the picture.
 template <Op kOp>
@@ -295,70 +564,29 @@ void drawTurned(const Target& t, const Source& s, const Params& p, int rowFrom, 
     const Fixed m0 = toFixed(p.m[0]), m1 = toFixed(p.m[1]), m2 = toFixed(p.m[2]), m3 = toFixed(p.m[3]);
     const Fixed m4 = toFixed(p.m[4]), m5 = toFixed(p.m[5]);
     const int w = s.width, h = s.height;
-    const uint32_t tr = p.tintR, tg = p.tintG, tb = p.tintB;
-    const bool tinted = (tr & tg & tb) != 255;
-    const uint32_t cover = p.opacity;
 #if defined(__SSE2__)
-    const __m128i mul = multiplier(tr, tg, tb, cover);
-    const bool plain = !tinted && cover == 255;
+    const __m128i mul = multiplier(p.tintR, p.tintG, p.tintB, p.opacity);
+    const bool plain = (p.tintR & p.tintG & p.tintB) == 255 && p.opacity == 255;
 #endif
+    const double inv0 = std::fabs(p.m[0]) < 1e-12 ? 0 : 1 / p.m[0], inv1 = std::fabs(p.m[1]) < 1e-12 ? 0 : 1 / p.m[1];
     Bounds bounds;
     for (int j = rowFrom; j < rowTo; ++j) {
         const double yc = j + 0.5;
-        Span span = solve(p.m[0], p.m[2] * yc + p.m[4], -0.5, w + 0.5, Span{t.x0, t.x1});
-        span = solve(p.m[1], p.m[3] * yc + p.m[5], -0.5, h + 0.5, span);
+        Span span = solve(p.m[0], inv0, p.m[2] * yc + p.m[4], -0.5, w + 0.5, Span{t.x0, t.x1});
+        span = solve(p.m[1], inv1, p.m[3] * yc + p.m[5], -0.5, h + 0.5, span);
         if (span.from >= span.to) continue;
         const Fixed px = static_cast<Fixed>(span.from) * kOne + kOne / 2, py = static_cast<Fixed>(j) * kOne + kOne / 2;
         Fixed u = ((m0 * px + m2 * py + kOne / 2) >> 16) + m4;
         Fixed v = ((m1 * px + m3 * py + kOne / 2) >> 16) + m5;
         uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(j) * t.stride;
-        for (int i = span.from; i < span.to; ++i, u += m0, v += m1) {
-            uint32_t px32;
-            if (p.bilinear) {
-                const Fixed x = u - kOne / 2, y = v - kOne / 2;
-                const int x0 = static_cast<int>(x >> 16), y0 = static_cast<int>(y >> 16);
 #if defined(__SSE2__)
-                if (static_cast<unsigned>(x0) < static_cast<unsigned>(w - 1) &&
-                    static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
-                    // All four neighbours inside: two loads of two pixels.
-                    const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0) * s.stride + x0;
-                    put16<kOp>(out[i],
-                               interpolatePairs(row, row + s.stride, static_cast<int>((x >> 9) & 0x7f),
-                                                static_cast<int>((y >> 9) & 0x7f)),
-                               mul, plain);
-                    continue;
-                }
-#endif
-                if (x0 < -1 || x0 >= w || y0 < -1 || y0 >= h) continue;
-                uint32_t a = 0, b = 0, c = 0, d = 0;
-                const bool left = x0 >= 0, right = x0 + 1 < w;
-                if (y0 >= 0) {
-                    const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0) * s.stride;
-                    if (left) a = row[x0];
-                    if (right) b = row[x0 + 1];
-                }
-                if (y0 + 1 < h) {
-                    const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0 + 1) * s.stride;
-                    if (left) c = row[x0];
-                    if (right) d = row[x0 + 1];
-                }
-                if ((a | b | c | d) == 0) continue;
-#if defined(__SSE2__)
-                put16<kOp>(
-                    out[i],
-                    interpolate16(a, b, c, d, static_cast<int>((x >> 9) & 0x7f), static_cast<int>((y >> 9) & 0x7f)),
-                    mul, plain);
-                continue;
-#else
-                px32 = interpolate(a, b, c, d, static_cast<int>((x >> 9) & 0x7f), static_cast<int>((y >> 9) & 0x7f));
-#endif
-            } else {
-                const int x0 = static_cast<int>((u - 1) >> 16), y0 = static_cast<int>((v - 1) >> 16);
-                if (x0 < 0 || x0 >= w || y0 < 0 || y0 >= h) continue;
-                px32 = s.pixels[static_cast<std::ptrdiff_t>(y0) * s.stride + x0];
-            }
-            put<kOp>(out[i], px32, tinted, tr, tg, tb, cover);
+        if (p.bilinear) {
+            turnedRow<kOp>(out, span.from, span.to, u, v, m0, m1, s, mul, plain);
+            bounds.add(span.from, span.to, j);
+            continue;
         }
+#endif
+        for (int i = span.from; i < span.to; ++i, u += m0, v += m1) turnedPixel<kOp>(out[i], u, v, s, p);
         bounds.add(span.from, span.to, j);
     }
     bounds.write(touched);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kTag = "Render";
 // Upright pictures up to this many pixels take the direct path.
-constexpr float kBlitUprightArea = 2000;
+constexpr float kBlitUprightArea = 12000;
 
 cairo_matrix_t toCairo(const AffineTransform& t) {
     cairo_matrix_t m;
@@ -291,7 +291,7 @@ bool RenderContext::blitTexture(const AffineTransform& toDevice, const TextureQu
     // pictures that are turned, or small and scaled (where cairo's set-up
     // costs more than the pixels). Pictures at their own size on whole
     // pixels and large upright ones go to cairo, which is faster at those.
-    if (!clips_.empty() || !blitClip_ || q.filter != TextureFilter::LINEAR) return false;
+    if (stencilClips_ > 0 || !blitClip_ || q.filter != TextureFilter::LINEAR) return false;
     const BlendKind kind = classify(blend_.back());
     if (kind != BlendKind::Over && kind != BlendKind::Add) return false;
     const double a = toDevice.a, b = toDevice.b, c = toDevice.c, d = toDevice.d;
@@ -692,7 +692,39 @@ void RenderContext::pushClip(const DrawCall& drawStencil, float alphaThreshold, 
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_push_group(cr_);
-    clips_.push_back(Clip{mask});
+    clips_.push_back(Clip{mask, blitX0_, blitY0_, blitX1_, blitY1_});
+    ++stencilClips_;
+    applyBlend();
+}
+
+void RenderContext::pushClipRect(const AffineTransform& nodeToWorld, const Rect& rect) {
+    const AffineTransform t = nodeToWorld.then(worldToDevice_);
+    const bool upright =
+        (std::fabs(t.b) < 1e-6f && std::fabs(t.c) < 1e-6f) || (std::fabs(t.a) < 1e-6f && std::fabs(t.d) < 1e-6f);
+    if (!upright || !invertible(t)) {
+        pushClip([&](RenderContext& sub) { sub.fillRect(nodeToWorld, rect, Color4F(1, 1, 1, 1)); }, 1.0f, false);
+        return;
+    }
+    // The stencil would take every pixel the rectangle covers at all; a
+    // sliver thinner than its rounding would not count.
+    // An empty rectangle shows nothing wherever it is.
+    const Rect box = rect.size.width > 0 && rect.size.height > 0 ? t.applyRect(rect) : Rect(-2, -2, 0, 0);
+    constexpr double kSliver = 1.0 / 256;
+    auto pixel = [](double v, double limit) { return std::clamp(v, -1.0, limit + 1); };
+    const double x0 = std::floor(pixel(box.getMinX() + kSliver, width_));
+    const double y0 = std::floor(pixel(box.getMinY() + kSliver, height_));
+    const double x1 = std::max(x0, std::ceil(pixel(box.getMaxX() - kSliver, width_)));
+    const double y1 = std::max(y0, std::ceil(pixel(box.getMaxY() - kSliver, height_)));
+    clips_.push_back(Clip{nullptr, blitX0_, blitY0_, blitX1_, blitY1_});
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr_);
+    blitX0_ = std::max(blitX0_, static_cast<int>(x0));
+    blitY0_ = std::max(blitY0_, static_cast<int>(y0));
+    blitX1_ = std::max(blitX0_, std::min(blitX1_, static_cast<int>(x1)));
+    blitY1_ = std::max(blitY0_, std::min(blitY1_, static_cast<int>(y1)));
     applyBlend();
 }
 
@@ -700,6 +732,16 @@ void RenderContext::popClip() {
     if (clips_.empty()) return;
     Clip c = clips_.back();
     clips_.pop_back();
+    blitX0_ = c.blitX0;
+    blitY0_ = c.blitY0;
+    blitX1_ = c.blitX1;
+    blitY1_ = c.blitY1;
+    if (!c.mask) {
+        cairo_restore(cr_);
+        applyBlend();
+        return;
+    }
+    --stencilClips_;
     cairo_pop_group_to_source(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);

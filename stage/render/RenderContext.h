@@ -133,6 +133,11 @@ public:
     // (threshold >= 1: anywhere it drew), or only where it did not when
     // inverted. A null call draws no stencil. Clips nest.
     void pushClip(const DrawCall& drawStencil, float alphaThreshold, bool inverted);
+    // The same for the node-space rectangle `rect` as the stencil: every
+    // pixel it covers at all shows. Upright on the frame (the usual scroll
+    // view or panel) it is a plain rectangle clip, which costs nothing and
+    // leaves the quick picture painting on; turned, it is drawn as a stencil.
+    void pushClipRect(const AffineTransform& nodeToWorld, const Rect& rect);
     void popClip();
 
     // ---- targets
@@ -174,10 +179,14 @@ private:
     AffineTransform worldToDevice_;
     std::vector<BlendFunc> blend_;
     struct Clip {
-        cairo_surface_t* mask;
+        cairo_surface_t* mask;               // null: a rectangle clip
+        int blitX0, blitY0, blitX1, blitY1;  // the direct path's bounds before it
     };
     std::vector<Clip> clips_;
-    // Where the direct path may write (the viewport), when it may.
+    // Stencil clips in clips_: while there are any, cairo draws everything.
+    int stencilClips_ = 0;
+    // Where the direct path may write (the viewport and the rectangle
+    // clips), when it may.
     bool blitClip_ = false;
     uint64_t pictureSerial_ = 0;
     int blitX0_ = 0, blitY0_ = 0, blitX1_ = 0, blitY1_ = 0;

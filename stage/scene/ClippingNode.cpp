@@ -1,6 +1,7 @@
 #include "stage/scene/ClippingNode.h"
 
 #include "stage/render/RenderContext.h"
+#include "stage/scene/Scene.h"
 
 namespace stage {
 
@@ -50,7 +51,16 @@ void ClippingNode::visit(RenderContext& ctx, const AffineTransform& parentToWorl
     }
     const AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
     RefPtr<Node> keep(stencil_);
-    ctx.pushClip([&](RenderContext& sub) { stencil_->visit(sub, toWorld); }, alphaThreshold_, inverted_);
+    // A plain colour layer as the stencil (a progress bar's) is a rectangle:
+    // every pixel it touches passes a threshold that takes any alpha.
+    auto* layer = dynamic_cast<LayerColor*>(stencil_);
+    const bool anyAlpha = alphaThreshold_ >= 1 || alphaThreshold_ * 255 < 1;
+    if (layer && !inverted_ && anyAlpha && layer->getChildrenCount() == 0) {
+        const Size size = layer->getDisplayedOpacity() > 0 ? layer->getContentSize() : Size(0, 0);
+        ctx.pushClipRect(layer->getNodeToParentTransform().then(toWorld), Rect(Vec2::ZERO, size));
+    } else {
+        ctx.pushClip([&](RenderContext& sub) { stencil_->visit(sub, toWorld); }, alphaThreshold_, inverted_);
+    }
     Node::visit(ctx, parentToWorld);
     ctx.popClip();
 }

@@ -14,13 +14,10 @@ bool Layout::init() {
     if (!Widget::init()) return false;
     setAnchorPoint(Vec2::ZERO);
     bgLayer_ = LayerColor::create(Color4B(255, 255, 255, 255), 0, 0);
-    clipStencil_ = LayerColor::create(Color4B(255, 255, 255, 255), 0, 0);
-    if (!bgLayer_ || !clipStencil_) return false;
-    for (LayerColor* l : {bgLayer_.get(), clipStencil_.get()}) {
-        l->setIgnoreAnchorPointForPosition(false);
-        l->setAnchorPoint(Vec2::ZERO);
-        l->setPosition(Vec2::ZERO);
-    }
+    if (!bgLayer_) return false;
+    bgLayer_->setIgnoreAnchorPointForPosition(false);
+    bgLayer_->setAnchorPoint(Vec2::ZERO);
+    bgLayer_->setPosition(Vec2::ZERO);
     bgLayer_->setVisible(false);
     addRenderer(bgLayer_, -3);
     addRenderer(bgImage_.holder(), -2);
@@ -72,7 +69,6 @@ void Layout::updateBackground() {
 void Layout::onSizeChanged() {
     updateBackground();
     bgImage_.fit(getContentSize(), true);
-    if (clipStencil_) clipStencil_->setContentSize(getContentSize());
 }
 
 void Layout::visit(RenderContext& ctx, const AffineTransform& parentToWorld) {
@@ -81,8 +77,7 @@ void Layout::visit(RenderContext& ctx, const AffineTransform& parentToWorld) {
         return;
     }
     const AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
-    clipStencil_->setContentSize(getContentSize());
-    ctx.pushClip([&](RenderContext& sub) { clipStencil_->visit(sub, toWorld); }, 1.0f, false);
+    ctx.pushClipRect(toWorld, Rect(Vec2::ZERO, getContentSize()));
     Node::visit(ctx, parentToWorld);
     ctx.popClip();
 }

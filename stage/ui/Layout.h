@@ -68,7 +68,6 @@ private:
     Picture bgImage_;
     bool clipping_ = false;
     ClippingType clippingType_ = ClippingType::STENCIL;
-    RefPtr<LayerColor> clipStencil_;
 };
 
 }  // namespace stage::ui
