@@ -207,9 +207,13 @@ void NavMenuForm::createUI() {
     }
 
     GTools* tools = GTools::getInstance();
-    for (Widget* w : {_info, _btnNext, _adPos2})
+    for (Widget* w : {_btnNext, _adPos2})
         if (w) tools->autoLayoutNode(w, {LayoutCode::RIGHT});
-    if (_coinBoard) tools->autoLayoutNode(_coinBoard, {LayoutCode::RIGHT, LayoutCode::TOP});
+    // The level panel stands in the top row beside the coin board, so it
+    // follows the top edge as the board does (in a taller window it would
+    // otherwise hang over the middle of the screen).
+    for (Widget* w : {_info, _coinBoard})
+        if (w) tools->autoLayoutNode(w, {LayoutCode::RIGHT, LayoutCode::TOP});
     // Btn_Back sits in the top row beside Btn_Hall, so it follows the top edge too.
     for (Widget* w :
          {_btnOpen, _btnClose, _btnHome, _btnCapture, _btnDecorate, _btnSoundOn, _btnSoundOff, _btnHall, _btnBack})

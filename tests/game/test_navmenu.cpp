@@ -22,6 +22,7 @@
 #include "stage/ui/ImageView.h"
 #include "stage/ui/Text.h"
 #include "test_navmenu_support.h"
+#include "test_shot_windows.h"
 
 using namespace stage;
 using navbar_test::NavbarTest;
@@ -510,3 +511,25 @@ TEST_F(NavbarTest, ABarWithoutItsLayoutStillTakesEveryCall) {
 }
 
 }  // namespace
+
+// The level panel and the coin board share the top row at every window
+// shape: both keep their distance from the top and the right edges.
+TEST_F(NavbarTest, TheLevelPanelStaysInTheTopRowBesideTheCoinBoard) {
+    for (const shots_test::Window& shape : shots_test::kWindows) {
+        SCOPED_TRACE(shape.name);
+        shots_test::useWindow(stage::Director::getInstance(), shape);
+        NavMenuForm* bar = NavMenuForm::create();
+        ASSERT_NE(bar, nullptr);
+        scene->addChild(bar, 3);
+        frames(1);
+        const Rect info = widget(bar, "Img_Info")->getWorldBoundingBox();
+        const Rect coin = widget(bar, "Img_Coin_Bg")->getWorldBoundingBox();
+        // Design distances from the top: 640 - 575 and 640 - 590, to the anchors.
+        EXPECT_NEAR(shape.dh - widget(bar, "Img_Info")->getPosition().y, 65.0f, 0.5f);
+        EXPECT_NEAR(shape.dh - widget(bar, "Img_Coin_Bg")->getPosition().y, 50.0f, 0.5f);
+        EXPECT_LE(info.getMaxX(), coin.getMinX() + 1.0f);
+        EXPECT_LT(std::abs(info.getMidY() - coin.getMidY()), 20.0f);
+        bar->removeFromParent();
+    }
+    shots_test::useWindow(stage::Director::getInstance(), shots_test::kWindows[0]);
+}
