@@ -78,32 +78,48 @@ struct Span {
     int from, to;  // [from, to)
 };
 
-// Pixel centres x = i + 0.5 where lo < p x + q < hi; `inv` = 1 / p. Each
-// row asks twice, so it divides and rounds without calls.
-Span solve(double p, double inv, double q, double lo, double hi, Span within) {
-    if (std::fabs(p) < 1e-12) return (q > lo && q < hi) ? within : Span{0, 0};
-    double a = (lo - q) * inv, b = (hi - q) * inv;
-    if (a > b) std::swap(a, b);
-    // Past the span's ends nothing changes: clamp there first, so the
-    // roundings below stay in range (and a NaN gives the whole span).
-    const double near = within.from - 8.0, far = within.to + 8.0;
-    a = a >= near ? (a <= far ? a : far) : near;
-    b = b >= near ? (b <= far ? b : far) : near;
-    auto floorInt = [](double v) {
-        const int i = static_cast<int>(v);
-        return i - (v < i ? 1 : 0);
-    };
-    auto ceilInt = [](double v) {
-        const int i = static_cast<int>(v);
-        return i + (v > i ? 1 : 0);
-    };
-    // One pixel of slack each way: the sampler decides at the margin.
-    const int from = floorInt(a - 0.5) - 1, to = ceilInt(b - 0.5) + 2;
-    Span s{within.from, within.to};
-    if (from > s.from) s.from = from > s.to ? s.to : from;
-    if (to < s.to) s.to = to < s.from ? s.from : to;
-    return s;
-}
+// The pixel centres x = i + 0.5 of each row where lo < p x + q < hi, q
+// moving by dq from one row to the next: the interval's ends move by a fixed
+// step too, so a row costs two additions and two roundings.
+class RowLimit {
+public:
+    RowLimit(double p, double q, double dq, double lo, double hi)
+        : flat_(std::fabs(p) < 1e-12), q_(q), dq_(dq), lo_(lo), hi_(hi) {
+        if (flat_) return;
+        a_ = (lo - q) / p;
+        b_ = (hi - q) / p;
+        step_ = -dq / p;
+        if (a_ > b_) std::swap(a_, b_);
+    }
+    // The part of `within` on the current row.
+    Span cut(Span within) const {
+        if (flat_) return (q_ > lo_ && q_ < hi_) ? within : Span{0, 0};
+        // Past the span's ends nothing changes: clamp there first, so the
+        // roundings stay in range (and a NaN gives the whole span).
+        const double near = within.from - 8.0, far = within.to + 8.0;
+        const double a = a_ >= near ? (a_ <= far ? a_ : far) : near;
+        const double b = b_ >= near ? (b_ <= far ? b_ : far) : near;
+        // Truncation rounds down above zero: shift there and back.
+        constexpr double kShift = 1 << 24;
+        // One pixel of slack each way: the sampler decides at the margin.
+        const int from = static_cast<int>(a - 0.5 + kShift) - (1 << 24) - 1;
+        const int to = (1 << 24) - static_cast<int>(kShift - (b - 0.5)) + 2;
+        Span s{within.from, within.to};
+        if (from > s.from) s.from = from > s.to ? s.to : from;
+        if (to < s.to) s.to = to < s.from ? s.from : to;
+        return s;
+    }
+    void next() {
+        q_ += dq_;
+        a_ += step_;
+        b_ += step_;
+    }
+
+private:
+    bool flat_;
+    double q_, dq_, lo_, hi_;
+    double a_ = 0, b_ = 0, step_ = 0;
+};
 
 // Touched pixels, for the caller's dirty rectangle.
 struct Bounds {
@@ -568,12 +584,13 @@ void drawTurned(const Target& t, const Source& s, const Params& p, int rowFrom, 
     const __m128i mul = multiplier(p.tintR, p.tintG, p.tintB, p.opacity);
     const bool plain = (p.tintR & p.tintG & p.tintB) == 255 && p.opacity == 255;
 #endif
-    const double inv0 = std::fabs(p.m[0]) < 1e-12 ? 0 : 1 / p.m[0], inv1 = std::fabs(p.m[1]) < 1e-12 ? 0 : 1 / p.m[1];
+    // Where the samples fall inside the picture (half a pixel out).
+    const double yc = rowFrom + 0.5;
+    RowLimit across(p.m[0], p.m[2] * yc + p.m[4], p.m[2], -0.5, w + 0.5);
+    RowLimit down(p.m[1], p.m[3] * yc + p.m[5], p.m[3], -0.5, h + 0.5);
     Bounds bounds;
-    for (int j = rowFrom; j < rowTo; ++j) {
-        const double yc = j + 0.5;
-        Span span = solve(p.m[0], inv0, p.m[2] * yc + p.m[4], -0.5, w + 0.5, Span{t.x0, t.x1});
-        span = solve(p.m[1], inv1, p.m[3] * yc + p.m[5], -0.5, h + 0.5, span);
+    for (int j = rowFrom; j < rowTo; ++j, across.next(), down.next()) {
+        const Span span = down.cut(across.cut(Span{t.x0, t.x1}));
         if (span.from >= span.to) continue;
         const Fixed px = static_cast<Fixed>(span.from) * kOne + kOne / 2, py = static_cast<Fixed>(j) * kOne + kOne / 2;
         Fixed u = ((m0 * px + m2 * py + kOne / 2) >> 16) + m4;
