@@ -1,9 +1,10 @@
 // Scenarios of serving, played by the script driver in this process (fresh
 // data folder, fixed seed and clock): a whole day of a fresh game in which
 // every customer is served well (served_day), the same day with a poorly
-// made first pizza (poor_pizza), and a level reached in the middle of a day
-// from saved values prepared before the game starts (levelup_midday). Each
-// prints the game time it played and the wall time it took. Screenshots and
+// made first pizza (poor_pizza), and, from saved values prepared before the
+// game starts, a level reached in the middle of a day (levelup_midday) and
+// a take-away order boxed and served (take_away). Each prints the game time
+// it played and the wall time it took. Screenshots and
 // dumps are kept in <build>/scenario-shots/NAME/.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -41,13 +42,13 @@ double playedSeconds(const fs::path& work) {
 
 class ServedScenario : public scenario_test::InProcessScenario {
 protected:
-    // Saved values written before the game starts: a first day with stars
-    // already earned and the level they give.
-    static void presetStars(const fs::path& data, int stars, int level) {
+    // Saved values written before the game starts: a day with stars already
+    // earned and the level they give.
+    static void presetStars(const fs::path& data, int day, int stars, int level) {
         fs::create_directories(data);
         auto store = stage::KeyValueStore::open((data / "store.sqlite").string());
         store->setBoolForKey("SAVE_ID_BOOL_IS_FIRST_INSTALL", true);
-        store->setIntegerForKey("SAVE_ID_INT_GAME_DAYS", 1);
+        store->setIntegerForKey("SAVE_ID_INT_GAME_DAYS", day);
         store->setIntegerForKey("SAVE_ID_INT_STAR_TOTAL", stars);
         store->setIntegerForKey("SAVE_ID_INT_ROLE_LEVEL", level);
         store->flush();
@@ -74,7 +75,12 @@ TEST_F(ServedScenario, APoorlyMadePizzaEarnsFewerStarsAndTheRatingShowsIt) { run
 
 TEST_F(ServedScenario, ALevelReachedMidDayShowsItsPopupAndUnlocks) {
     // 20 stars: level 2 (level 1 takes 10); level 3 comes at 25.
-    run("levelup_midday", [](const fs::path& data) { presetStars(data, 20, 2); });
+    run("levelup_midday", [](const fs::path& data) { presetStars(data, 1, 20, 2); });
+}
+
+TEST_F(ServedScenario, ATakeAwayPizzaIsBoxedThenEatenAndPaid) {
+    // Day 4 brings a customer who takes the pizza away; 30 stars: level 3.
+    run("take_away", [](const fs::path& data) { presetStars(data, 4, 30, 3); });
 }
 
 }  // namespace
