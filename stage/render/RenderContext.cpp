@@ -585,12 +585,15 @@ uint64_t RenderContext::nextPictureSerial() {
 }
 
 cairo_surface_t* RenderContext::makePicture(const std::function<void(RenderContext&)>& draw, int* outX, int* outY) {
-    // One clear frame reused for every picture of this size.
+    // One clear frame reused for every picture of this size; only the box
+    // the last picture was cut from needs clearing again.
     static cairo_surface_t* scratch = nullptr;
+    static int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
     if (!scratch || cairo_image_surface_get_width(scratch) != width_ ||
         cairo_image_surface_get_height(scratch) != height_) {
         if (scratch) cairo_surface_destroy(scratch);
         scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+        dirtyX0 = dirtyY0 = dirtyX1 = dirtyY1 = 0;
         if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(scratch);
             scratch = nullptr;
@@ -600,35 +603,39 @@ cairo_surface_t* RenderContext::makePicture(const std::function<void(RenderConte
     cairo_surface_flush(scratch);
     unsigned char* data = cairo_image_surface_get_data(scratch);
     const int stride = cairo_image_surface_get_stride(scratch);
-    std::fill(data, data + static_cast<size_t>(stride) * height_, 0);
+    for (int y = dirtyY0; y < dirtyY1; ++y)
+        std::fill_n(data + static_cast<size_t>(y) * stride + static_cast<size_t>(dirtyX0) * 4,
+                    static_cast<size_t>(dirtyX1 - dirtyX0) * 4, 0);
     cairo_surface_mark_dirty(scratch);
     {
         RenderContext sub(scratch, view_, viewport_);
         draw(sub);
     }
     cairo_surface_flush(scratch);
-    // The box of what was drawn.
+    // The box of what was drawn: empty rows are told by one pass that ORs
+    // the row together.
     int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
     for (int y = 0; y < height_; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        int first = -1, last = -1;
-        for (int x = 0; x < width_; ++x)
-            if (row[x]) {
-                first = x;
-                break;
-            }
-        if (first < 0) continue;
-        for (int x = width_ - 1; x >= first; --x)
-            if (row[x]) {
-                last = x;
-                break;
-            }
+        uint32_t any = 0;
+        for (int x = 0; x < width_; ++x) any |= row[x];
+        if (!any) continue;
+        int first = 0, last = width_ - 1;
+        while (!row[first]) ++first;
+        while (!row[last]) --last;
         x0 = std::min(x0, first);
         x1 = std::max(x1, last);
         y0 = std::min(y0, y);
         y1 = y;
     }
-    if (x1 < x0 || y1 < y0) return nullptr;
+    if (x1 < x0 || y1 < y0) {
+        dirtyX0 = dirtyY0 = dirtyX1 = dirtyY1 = 0;
+        return nullptr;
+    }
+    dirtyX0 = x0;
+    dirtyY0 = y0;
+    dirtyX1 = x1 + 1;
+    dirtyY1 = y1 + 1;
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
