@@ -9,11 +9,11 @@
 #include "Express/ExpressGameForm.h"
 #include "Express/ExpressLevelData.h"
 #include "GUI/AlertDialog.h"
-#include "Kitchen/CheckOutForm.h"
 #include "stage/scene/Label.h"
 #include "stage/ui/Helper.h"
 #include "stage/ui/LoadingBar.h"
 #include "test_express_support.h"
+#include "test_shot_windows.h"
 
 using namespace stage;
 using stage::ui::Widget;
@@ -521,52 +521,10 @@ TEST_F(ExpressTest, TheBackKeyDoesNothingInTheDeliveryGame) {
 
 // ---------------------------------------------------------------- a whole delivery
 
-namespace {
-
-// A player who looks ahead: a car coming in the van's lane sends the van to
-// a free neighbouring lane; once the spots blink, the van goes to the top lane.
-class Driver {
-public:
-    explicit Driver(ExpressGameForm* f) : form(f) {}
-    // Where a touch should end now, relative to the van; (0, 0) for none.
-    Vec2 decide() const {
-        Widget* van = form->getCar();
-        if (form->isLaneChanging()) return Vec2::ZERO;
-        const int lane = van->getUserInt();
-        if (form->getState() == ExpressGameForm::STATE_PARKING) return lane > 0 ? Vec2(0, 100) : Vec2::ZERO;
-        if (form->getState() != ExpressGameForm::STATE_DRIVING || !threat(lane, 0, 420)) return Vec2::ZERO;
-        for (int side : {-1, 1}) {
-            const int to = lane + side;
-            if (to >= 0 && to < ExpressGameForm::kLanes && !threat(to, -230, 480))
-                return Vec2(0, side < 0 ? 100.0f : -100.0f);
-        }
-        return Vec2::ZERO;
-    }
-
-private:
-    // A car on the lane between from and to ahead of the van.
-    bool threat(int lane, float from, float to) const {
-        const float vanX = form->getCar()->getPositionX();
-        for (const auto& car : form->getTraffic()) {
-            const float ahead = car->getPositionX() - vanX;
-            if (std::abs(car->getPositionY() - form->laneHeight(lane)) < 100 && ahead > from && ahead < to) return true;
-        }
-        return false;
-    }
-    ExpressGameForm* form;
-};
-
-}  // namespace
-
 TEST_F(ExpressTest, APlayerWhoDodgesTheTrafficDeliversTheOrderAndIsPaid) {
     const int before = SaveManage::getInstance()->getIntSave(SAVE_ID_INT_STAR_TOTAL, 0);
     drive(/*keepWaves=*/true);
-    Driver driver(form);
-    for (int i = 0; i < 60 * 180 && !nextShown(); ++i) {
-        const Vec2 to = driver.decide();
-        if (to != Vec2::ZERO) swipe(to);
-        frames(1);
-    }
+    playToTheEnd();
     ASSERT_TRUE(nextShown()) << "progress " << form->getProgress() << ", state " << form->getState();
     EXPECT_EQ(form->getProgress(), ExpressGameForm::kProgressFull);
     EXPECT_GE(form->getSpawnCount(), 20);
@@ -578,22 +536,47 @@ TEST_F(ExpressTest, APlayerWhoDodgesTheTrafficDeliversTheOrderAndIsPaid) {
     advance(GameScene::kLoadingSeconds + 0.1);
     ASSERT_EQ(day->getCurrentForm(), WINDOW_ID_CHECKOUT);
 
-    // Paid at the counter as an eaten order is: every piece into its compartment, the ticket handed over.
-    auto* counter = dynamic_cast<CheckOutForm*>(day->getCurrentNode());
-    ASSERT_NE(counter, nullptr);
+    // Paid at the counter as an eaten order is.
     const int coins = SaveManage::getInstance()->getIntSave(SAVE_ID_INT_COIN, 0);
-    const int price = order::priceOf(Player::getInstance()->selFoods(), customer->stars);
-    advance(CheckOutForm::kWalkTime + CheckOutForm::kMoneyDelay + CheckOutForm::kPieceAppear +
-            CheckOutForm::kCoinGrow + 0.05);
-    const auto& pieces = counter->getPieces();
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-        drag(centreOf(*it), centreOf(counter->getCompartment((*it)->getTag())));
-        advance(CheckOutForm::kStoreTime + 0.05);
-    }
-    EXPECT_TRUE(counter->isPaid());
-    EXPECT_EQ(SaveManage::getInstance()->getIntSave(SAVE_ID_INT_COIN, 0), coins + price);
-    advance(2.0);
-    drag(centreOf(counter->getTicket()), centreOf(counter->getRoleTarget()));
-    advance(CheckOutForm::kNextDelay + 0.05);
+    payAtTheCounter();
+    EXPECT_EQ(SaveManage::getInstance()->getIntSave(SAVE_ID_INT_COIN, 0),
+              coins + order::priceOf(Player::getInstance()->selFoods(), customer->stars));
     EXPECT_TRUE(nextShown());
+}
+
+// ---------------------------------------------------------------- window sizes
+
+TEST_F(ExpressTest, EveryWindowShapeShowsTheLanesTheBarAndTheButtonsClearOfTheNavigationBar) {
+    for (const shots_test::Window& w : shots_test::kWindows) {
+        SCOPED_TRACE(w.name);
+        shots_test::useWindow(director, w);
+        drive();
+        const Rect window(0, 0, w.dw, w.dh);
+        auto inside = [&](Node* node) {
+            const Rect box = node->getWorldBoundingBox();
+            return window.containsPoint(box.origin) && window.containsPoint(Vec2(box.getMaxX(), box.getMaxY()));
+        };
+        Node* info = widget(nav()->getRoot(), "Img_Info");
+        ASSERT_NE(info, nullptr);
+        const bool infoShown = info->isVisible();
+        for (Node* node : {static_cast<Node*>(pauseButton()), static_cast<Node*>(widget(form->getHud(), "Img_Prgress_Bg"))}) {
+            ASSERT_NE(node, nullptr);
+            EXPECT_TRUE(inside(node)) << node->getName();
+            if (infoShown) {
+                EXPECT_FALSE(node->getWorldBoundingBox().intersectsRect(info->getWorldBoundingBox())) << node->getName();
+            }
+            EXPECT_FALSE(node->getWorldBoundingBox().intersectsRect(nextButton()->getWorldBoundingBox())) << node->getName();
+        }
+        for (int lane = 0; lane < ExpressGameForm::kLanes; ++lane) {
+            putVan(lane);
+            EXPECT_TRUE(inside(van())) << "lane " << lane;
+            EXPECT_FALSE(van()->getWorldBoundingBox().intersectsRect(pauseButton()->getWorldBoundingBox())) << lane;
+        }
+        form->showPauseLayer(nullptr);
+        ASSERT_NE(form->getPauseLayer(), nullptr);
+        for (const char* name : {"Img_Home", "Img_Resume"}) EXPECT_TRUE(inside(widget(form->getPauseLayer(), name))) << name;
+        director->reset();
+        scene = Scene::create();
+        director->runWithScene(scene);
+    }
 }

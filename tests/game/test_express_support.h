@@ -3,6 +3,7 @@
 // for a delivery customer whose pizza is made, with the C generator seeded
 // the same way every time; helpers that place the van and cars and touch
 // the road.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Express/ExpressGameForm.h"
 #include "GUI/AlertDialog.h"
 #include "GUI/UIManager.h"
+#include "Kitchen/CheckOutForm.h"
 #include "Kitchen/MarkStarsForm.h"
 #include "Kitchen/OrderScore.h"
 #include "stage/scene/Label.h"
@@ -108,6 +110,58 @@ protected:
         tap(next);
         advance(0.5);
         EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_STAR_MARKING), nullptr);
+    }
+
+    // Drives by touches only until Next is offered (at most 3 minutes): a car
+    // coming in the van's lane sends the van to a free neighbouring lane; once
+    // the spots blink, the van goes to the top lane, where one lies.
+    void playToTheEnd() {
+        for (int i = 0; i < 60 * 180 && !nextShown(); ++i) {
+            const stage::Vec2 to = nextTouch();
+            if (to != stage::Vec2::ZERO) swipe(to);
+            frames(1);
+        }
+    }
+    // Where the player's touch should end now, from the van; zero for none.
+    stage::Vec2 nextTouch() const {
+        if (form->isLaneChanging()) return stage::Vec2::ZERO;
+        const int lane = van()->getUserInt();
+        if (form->getState() == ExpressGameForm::STATE_PARKING)
+            return lane > 0 ? stage::Vec2(0, 100) : stage::Vec2::ZERO;
+        if (form->getState() != ExpressGameForm::STATE_DRIVING || !carOn(lane, 0, 420)) return stage::Vec2::ZERO;
+        for (int side : {-1, 1}) {
+            const int to = lane + side;
+            if (to >= 0 && to < ExpressGameForm::kLanes && !carOn(to, -230, 480))
+                return stage::Vec2(0, side < 0 ? 100.0f : -100.0f);
+        }
+        return stage::Vec2::ZERO;
+    }
+    // A car on the lane between from and to ahead of the van.
+    bool carOn(int lane, float from, float to) const {
+        for (const auto& car : form->getTraffic()) {
+            const float ahead = car->getPositionX() - van()->getPositionX();
+            if (std::abs(car->getPositionY() - form->laneHeight(lane)) < 100 && ahead > from && ahead < to) return true;
+        }
+        return false;
+    }
+
+    // At the checkout: the customer walks up and lays the money out, every
+    // piece goes into its compartment, the ticket is handed over and Next is
+    // offered.
+    void payAtTheCounter() {
+        auto* counter = dynamic_cast<CheckOutForm*>(day->getCurrentNode());
+        ASSERT_NE(counter, nullptr);
+        advance(CheckOutForm::kWalkTime + CheckOutForm::kMoneyDelay + CheckOutForm::kPieceAppear +
+                CheckOutForm::kCoinGrow + 0.05);
+        const auto& pieces = counter->getPieces();
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+            drag(centreOf(*it), centreOf(counter->getCompartment((*it)->getTag())));
+            advance(CheckOutForm::kStoreTime + 0.05);
+        }
+        EXPECT_TRUE(counter->isPaid());
+        advance(2.0);
+        drag(centreOf(counter->getTicket()), centreOf(counter->getRoleTarget()));
+        advance(CheckOutForm::kNextDelay + 0.05);
     }
 
     ExpressGameForm* form = nullptr;
