@@ -1,9 +1,13 @@
 #include "stage/anim/ParticleSystem.h"
 
 #include <pugixml.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -141,6 +145,9 @@ Color4F color(const PlistDict& d, const std::string& prefix, const Color4F& fall
 using anim_support::directoryOf;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// The colour is four floats in a row (the particle step reads it as one vector).
+static_assert(sizeof(Color4F) == 4 * sizeof(float) && offsetof(Color4F, a) == 3 * sizeof(float));
 
 }  // namespace
 
@@ -440,10 +447,18 @@ void ParticleSystem::update(float dt) {
             p.radius += p.deltaRadius * dt;
             p.pos = Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
         }
+#if defined(__SSE2__)
+        // The four channels in one step; max(0, v) then min(1, v) is
+        // std::clamp lane by lane, to the bit (NaN and -0 included).
+        __m128 c = _mm_loadu_ps(&p.color.r);
+        c = _mm_add_ps(c, _mm_mul_ps(_mm_loadu_ps(&p.deltaColor.r), _mm_set1_ps(dt)));
+        _mm_storeu_ps(&p.color.r, _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), c)));
+#else
         p.color.r = clamp01(p.color.r + p.deltaColor.r * dt);
         p.color.g = clamp01(p.color.g + p.deltaColor.g * dt);
         p.color.b = clamp01(p.color.b + p.deltaColor.b * dt);
         p.color.a = clamp01(p.color.a + p.deltaColor.a * dt);
+#endif
         p.size = std::clamp(p.size + p.deltaSize * dt, 0.0f, kMaxParticleSize);
         p.rotation += p.deltaRotation * dt;
         if (kept != i) particles_[kept] = p;
