@@ -45,21 +45,26 @@ inline uint32_t tintPixel(uint32_t p, uint32_t tr, uint32_t tg, uint32_t tb) {
 
 // The four neighbours weighted by 7-bit distances, rounded down.
 #if defined(__SSE2__)
-inline uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
+// The same, left in 16-bit lanes.
+inline __m128i interpolate16(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i top =
         _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(tr) << 32) | tl)), zero);
     const __m128i bottom =
         _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(br) << 32) | bl)), zero);
-    // Down first: left four channels, then right four, 16 bits each.
     const __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(128 - disty))),
                                          _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(disty))));
-    // Then across: each channel's left and right side by side.
+    // Down first (left four channels, then right four, 16 bits each), then
+    // across: each channel's left and right side by side.
     const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
     __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((distx << 16) | (128 - distx)));
     sum = _mm_srli_epi32(sum, 14);
-    sum = _mm_packs_epi32(sum, zero);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+    return _mm_packs_epi32(sum, zero);
+}
+
+inline uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
+    return static_cast<uint32_t>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(interpolate16(tl, tr, bl, br, distx, disty), _mm_setzero_si128())));
 }
 #else
 inline uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
@@ -180,20 +185,6 @@ inline void put16(uint32_t& dst, __m128i px, __m128i mul, bool plain) {
     }
 }
 
-// Bilinear samples left in 16-bit lanes.
-inline __m128i interpolate16(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top =
-        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(tr) << 32) | tl)), zero);
-    const __m128i bottom =
-        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>((static_cast<uint64_t>(br) << 32) | bl)), zero);
-    const __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(128 - disty))),
-                                         _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(disty))));
-    const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
-    __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((distx << 16) | (128 - distx)));
-    sum = _mm_srli_epi32(sum, 14);
-    return _mm_packs_epi32(sum, zero);
-}
 
 // The same from two rows of two neighbouring pixels.
 inline __m128i interpolatePairs(const uint32_t* top, const uint32_t* bottom, int distx, int disty) {
