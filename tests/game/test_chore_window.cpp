@@ -6,7 +6,9 @@
 #include "stage/scene/DrawNode.h"
 #include "stage/scene/RenderTexture.h"
 #include "stage/scene/Sprite.h"
+#include "stage/ui/Helper.h"
 #include "test_chore_support.h"
+#include "test_shot_windows.h"
 
 using namespace stage;
 using stage::ui::Widget;
@@ -200,6 +202,29 @@ TEST_F(WindowTest, TheScrubSoundPlaysAtMostTwiceASecondAndAgainAfterARelease) {
     move(away);
     EXPECT_EQ(played(WashWindowForm::kSpraySound), 3);
     up(away);
+}
+
+// The dirt lies on the glass at every window shape: where a taller window
+// lifts the frame to keep its distance from the top, the glass goes with it.
+class WindowShapesTest : public chores_test::ChoreTest {};
+
+TEST_F(WindowShapesTest, TheGlassStaysInItsFrameAtEveryWindowShape) {
+    for (const shots_test::Window& shape : shots_test::kWindows) {
+        SCOPED_TRACE(shape.name);
+        shots_test::useWindow(stage::Director::getInstance(), shape);
+        auto* form = addChore<WashWindowForm>();
+        ASSERT_NE(form, nullptr);
+        Node* frame = ui::Helper::seekNodeByName(form->getRoot(), "Img_Window");
+        ASSERT_NE(frame, nullptr);
+        const Rect window = frame->getWorldBoundingBox();
+        const Rect glass = form->getFilmPanel()->getWorldBoundingBox();
+        // The layout's glass sits 30 in from the frame's left and 20 up from its bottom.
+        EXPECT_NEAR(glass.getMinX() - window.getMinX(), 30.0f, 0.5f);
+        EXPECT_NEAR(glass.getMinY() - window.getMinY(), 20.0f, 0.5f);
+        EXPECT_LE(glass.getMaxY(), shape.dh);
+        form->removeFromParent();
+    }
+    shots_test::useWindow(stage::Director::getInstance(), shots_test::kWindows[0]);
 }
 
 }  // namespace
