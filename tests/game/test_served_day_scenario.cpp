@@ -3,9 +3,10 @@
 // every customer is served well (served_day), the same day with a poorly
 // made first pizza (poor_pizza), and, from saved values prepared before the
 // game starts, a level reached in the middle of a day (levelup_midday) and
-// a take-away order boxed and served (take_away). Each prints the game time
-// it played and the wall time it took. Screenshots and
-// dumps are kept in <build>/scenario-shots/NAME/.
+// a take-away order boxed and served (take_away) and a delivery order boxed,
+// driven through the traffic, parked and paid (delivery_day). Each prints
+// the game time it played and the wall time it took. Screenshots and dumps
+// are kept in <build>/scenario-shots/NAME/.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -81,6 +82,11 @@ TEST_F(ServedScenario, ALevelReachedMidDayShowsItsPopupAndUnlocks) {
 TEST_F(ServedScenario, ATakeAwayPizzaIsBoxedThenEatenAndPaid) {
     // Day 4 brings a customer who takes the pizza away; 30 stars: level 3.
     run("take_away", [](const fs::path& data) { presetStars(data, 4, 30, 3); });
+}
+
+TEST_F(ServedScenario, ADeliveryPizzaIsBoxedDrivenParkedThenMarkedAndPaid) {
+    // Day 3 brings a customer who wants the pizza delivered; 30 stars: level 3.
+    run("delivery_day", [](const fs::path& data) { presetStars(data, 3, 30, 3); });
 }
 
 }  // namespace
