@@ -86,7 +86,19 @@ TEST_F(ServedScenario, ATakeAwayPizzaIsBoxedThenEatenAndPaid) {
 
 TEST_F(ServedScenario, ADeliveryPizzaIsBoxedDrivenParkedThenMarkedAndPaid) {
     // Day 3 brings a customer who wants the pizza delivered; 30 stars: level 3.
-    run("delivery_day", [](const fs::path& data) { presetStars(data, 3, 30, 3); });
+    auto prepare = [](const fs::path& data) { presetStars(data, 3, 30, 3); };
+    run("delivery_day", prepare);
+    // The same script through the program at the other window shapes: the
+    // traffic comes in from the window's right edge, and the same swipes
+    // still meet it.
+    for (const char* size : {"1136x640", "1024x768"}) {
+        SCOPED_TRACE(size);
+        services_test::TempDir work;
+        prepare(work.path() / "data");
+        const scenario_test::ScriptRun result =
+            scenario_test::runProgram("delivery_day", work.path(), std::string("--size ") + size);
+        scenario_test::checkExpectations("delivery_day", work.path(), result, /*allowCount=*/true);
+    }
 }
 
 }  // namespace
