@@ -89,6 +89,17 @@ std::string loadingLayoutWithMarkerAt(float x) {
 // The share of the bar is the marker's x over the bar's width: a marker
 // laid out away from the bar's left end must neither hang the screen nor
 // end it early.
+TEST_F(LoadingTest, TheShippedGameLoadsWithoutAWarning) {
+    // Every sheet the loading screen asks for, and every picture of it and of
+    // the home screen, is in the shipped resources.
+    services_test::LogCapture log;
+    director->replaceScene(LoadingForm::scene());
+    frames(1);
+    advance(1.5);
+    ASSERT_NE(formOnStage<HomeForm>(), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);
+}
+
 TEST_F(LoadingTest, AMarkerLaidOutElsewhereStillTakesHalfASecond) {
     for (float x : {-60.0f, 300.0f}) {
         SCOPED_TRACE(x);

@@ -284,8 +284,9 @@ Look classify(const PictureWant& want) {
         look.subject = ls;
         return is(Kind::White);
     }
-    // The marker that rides the loading bar: a little pizza.
-    if (dir.find("loading") != std::string::npos && n.token("marker")) {
+    // The marker that rides the loading bar: a little pizza (a file of a
+    // loading folder, or a frame of the loading sheet).
+    if (lower(want.path).find("loading") != std::string::npos && n.token("marker")) {
         look.variant = "good";
         return is(Kind::Pizza);
     }
