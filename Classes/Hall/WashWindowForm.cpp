@@ -93,9 +93,13 @@ bool WashWindowForm::createUI() {
     const float W = _winSize.width;
 
     tools->layoutScale(ui::Helper::seekWidgetByName(_root, "Img_Bg"));
-    if (Widget* window = ui::Helper::seekWidgetByName(_root, "Img_Window"))
-        tools->autoLayoutNode(window, {LayoutCode::CENTER_X_TOP});
     _panelBlots = ui::Helper::seekWidgetByName(_root, "Panel_Blots");
+    if (Widget* window = ui::Helper::seekWidgetByName(_root, "Img_Window")) {
+        // The glass (film, drops and mud) stays in the frame when a taller window moves the frame up.
+        const float glassBelowFrame = _panelBlots ? window->getPositionY() - _panelBlots->getPositionY() : 0;
+        tools->autoLayoutNode(window, {LayoutCode::CENTER_X_TOP});
+        if (_panelBlots) _panelBlots->setPositionY(window->getPositionY() - glassBelowFrame);
+    }
     _detergent = ui::Helper::seekWidgetByName(_root, "Img_Detergent");
     _rag = ui::Helper::seekWidgetByName(_root, "Img_Rag");
     _brush = ui::Helper::seekWidgetByName(_root, "Img_Brush");

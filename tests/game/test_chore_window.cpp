@@ -7,6 +7,7 @@
 #include "stage/scene/RenderTexture.h"
 #include "stage/scene/Sprite.h"
 #include "test_chore_support.h"
+#include "test_shot_windows.h"
 
 using namespace stage;
 using stage::ui::Widget;
@@ -75,6 +76,26 @@ TEST_F(WindowTest, BuildsTheFilmOverTheGlassAndBringsTheDetergent) {
     EXPECT_EQ(form->getDrops().size(), 10u);
     EXPECT_EQ(form->getMuds().size(), 8u);
     for (Widget* drop : form->getDrops()) EXPECT_FALSE(drop->isVisible());
+}
+
+TEST_F(WindowTest, TheGlassStaysInTheFrameAtEveryWindowShape) {
+    // A taller window moves the frame up to keep its distance from the top;
+    // the film, drops and mud must move with it.
+    float topGap = -1;
+    for (const shots_test::Window& w : shots_test::kWindows) {
+        SCOPED_TRACE(w.name);
+        shots_test::useWindow(director, w);
+        WashWindowForm* shaped = addChore<WashWindowForm>();
+        ASSERT_NE(shaped, nullptr);
+        const Rect frame = ui::Helper::seekWidgetByName(shaped, "Img_Window")->getWorldBoundingBox();
+        const Rect glass = shaped->getFilmPanel()->getWorldBoundingBox();
+        EXPECT_NEAR(glass.getMidX(), frame.getMidX(), 0.5);
+        EXPECT_GE(glass.getMinY(), frame.getMinY());
+        EXPECT_LE(glass.getMaxY(), frame.getMaxY());
+        if (topGap < 0) topGap = frame.getMaxY() - glass.getMaxY();
+        EXPECT_NEAR(frame.getMaxY() - glass.getMaxY(), topGap, 0.5);
+        shaped->removeFromParent();
+    }
 }
 
 TEST_F(WindowTest, TheDetergentShowsADropAtOnceAndFadesItIn) {
