@@ -19,11 +19,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +152,10 @@ BENCHMARK(BM_FrameShortLivedActions)->Arg(10000);
 
 // ---------------------------------------------------------------- the game
 
+// The screen row being run; with PIZZERIA_BENCH_SHOTS=DIR each row leaves
+// its last frame in DIR as a PNG, to compare what two builds draw.
+std::string gRowName;
+
 // The game started as the desktop host starts it, in a window of w x h
 // pixels, on the virtual clock, with a fresh save folder; its loading
 // screen is running.
@@ -210,6 +216,12 @@ public:
 
     // The counters of the row, the full-window paint timed now.
     void report(benchmark::State& state) const {
+        if (const char* dir = std::getenv("PIZZERIA_BENCH_SHOTS")) {
+            std::string file = gRowName;
+            std::replace(file.begin(), file.end(), '/', '_');
+            std::replace(file.begin(), file.end(), ' ', '_');
+            cairo_surface_write_to_png(frame_, (std::string(dir) + "/" + file + ".png").c_str());
+        }
         const double paint = paintSeconds() * 1e3;
         const double update = frames_ ? update_ / frames_ * 1e3 : 0, draw = frames_ ? draw_ / frames_ * 1e3 : 0;
         state.counters["update_ms"] = update;
@@ -656,20 +668,40 @@ BENCHMARK(BM_FrameFindCatSwapping)->Unit(benchmark::kMillisecond)->Iterations(60
 
 double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
+// A screen row that names itself for its picture.
+template <class Run, class... Args>
+benchmark::internal::Benchmark* screenRow(const std::string& name, Run run, Args... args) {
+    return benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        gRowName = name;
+        run(state, args...);
+    });
+}
+
 int main(int argc, char** argv) {
     // Every screen row is timed by hand (update and draw), 240 frames, with its best frame.
     auto row = [](benchmark::internal::Benchmark* b) {
         b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240)->ComputeStatistics("min", minimum);
     };
-    // The screens, by name: "hall/6 customers/960x640".
-    const int sizes[][2] = {{960, 640}, {1920, 1080}};
+    // The screens, by name: "hall/6 customers/960x640"; other window sizes
+    // with PIZZERIA_BENCH_SIZES="1024x768 1136x640".
+    std::vector<std::array<int, 2>> sizes = {{960, 640}, {1920, 1080}};
+    if (const char* list = std::getenv("PIZZERIA_BENCH_SIZES")) {
+        sizes.clear();
+        std::istringstream words(list);
+        std::string word;
+        int w = 0, h = 0;
+        char x = 0;
+        while (words >> word)
+            if (std::istringstream(word) >> w >> x >> h && x == 'x' && w > 0 && h > 0 && w <= 8192 && h <= 8192)
+                sizes.push_back({w, h});
+    }
     for (const auto& size : sizes) {
         const std::string suffix = "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
         for (int customers : {1, 6, 12, 50}) {
             const std::string name = "hall/" + std::to_string(customers) + " customers" + suffix;
-            row(benchmark::RegisterBenchmark(name.c_str(), BM_Hall, customers, size[0], size[1]));
+            row(screenRow(name, BM_Hall, customers, size[0], size[1]));
         }
-        row(benchmark::RegisterBenchmark(("express/all cars" + suffix).c_str(), BM_Express, size[0], size[1]));
+        row(screenRow("express/all cars" + suffix, BM_Express, size[0], size[1]));
         // Serving, next to the hall rows of the same size.
         using Screen = void (*)(benchmark::State&, int, int);
         const std::pair<const char*, Screen> serving[] = {{"boxing", BM_Boxing},
@@ -678,7 +710,7 @@ int main(int argc, char** argv) {
                                                           {"checkout", BM_Checkout},
                                                           {"medal list", BM_MedalList}};
         for (const auto& [screen, run] : serving)
-            row(benchmark::RegisterBenchmark((screen + suffix).c_str(), run, size[0], size[1]));
+            row(screenRow(screen + suffix, run, size[0], size[1]));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -93,14 +93,13 @@ bool WashWindowForm::createUI() {
     const float W = _winSize.width;
 
     tools->layoutScale(ui::Helper::seekWidgetByName(_root, "Img_Bg"));
-    // How far the frame moves: a taller window lifts it to keep its distance from the top.
-    Vec2 frameShift;
-    if (Widget* window = ui::Helper::seekWidgetByName(_root, "Img_Window")) {
-        const Vec2 before = window->getPosition();
-        tools->autoLayoutNode(window, {LayoutCode::CENTER_X_TOP});
-        frameShift = window->getPosition() - before;
-    }
     _panelBlots = ui::Helper::seekWidgetByName(_root, "Panel_Blots");
+    if (Widget* window = ui::Helper::seekWidgetByName(_root, "Img_Window")) {
+        // The glass (film, drops and mud) stays in the frame when a taller window moves the frame up.
+        const float glassBelowFrame = _panelBlots ? window->getPositionY() - _panelBlots->getPositionY() : 0;
+        tools->autoLayoutNode(window, {LayoutCode::CENTER_X_TOP});
+        if (_panelBlots) _panelBlots->setPositionY(window->getPositionY() - glassBelowFrame);
+    }
     _detergent = ui::Helper::seekWidgetByName(_root, "Img_Detergent");
     _rag = ui::Helper::seekWidgetByName(_root, "Img_Rag");
     _brush = ui::Helper::seekWidgetByName(_root, "Img_Brush");
@@ -111,8 +110,6 @@ bool WashWindowForm::createUI() {
         return false;
     }
     _panelBlots->setPositionX((W - _panelBlots->getContentSize().width) / 2);
-    // The glass goes up with its frame, or the dirt would sit below the window.
-    _panelBlots->setPositionY(_panelBlots->getPositionY() + frameShift.y);
     if (_dotWork) _dotWork->setPositionX(W / 2);
 
     _spray = _detergent->getChildByName("Particle_Drop");

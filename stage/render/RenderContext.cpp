@@ -108,6 +108,9 @@ RenderContext::RenderContext(cairo_surface_t* surface, const Rect& worldView, co
         blitX1_ = std::clamp(static_cast<int>(std::floor(viewport_.getMaxX() + 1e-3f)), 0, width_);
         blitY1_ = std::clamp(static_cast<int>(std::floor(viewport_.getMaxY() + 1e-3f)), 0, height_);
     }
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    viewportWhole_ = whole(viewport_.origin.x) && whole(viewport_.origin.y) && whole(viewport_.getMaxX()) &&
+                     whole(viewport_.getMaxY());
     cr_ = cairo_create(surface);
     cairo_rectangle(cr_, viewport_.origin.x, viewport_.origin.y, viewport_.size.width, viewport_.size.height);
     cairo_clip(cr_);
@@ -117,6 +120,7 @@ RenderContext::RenderContext(cairo_surface_t* surface, const Rect& worldView, co
 }
 
 RenderContext::~RenderContext() {
+    settle();
     while (!clips_.empty()) popClip();
     cairo_destroy(cr_);
     cairo_surface_flush(surface_);
@@ -165,6 +169,7 @@ void RenderContext::setTransform(const AffineTransform& nodeToWorld) {
 
 bool RenderContext::beginDrawing(const AffineTransform& nodeToWorld) {
     if (!invertible(nodeToWorld.then(worldToDevice_))) return false;
+    settle();
     cairo_save(cr_);
     setTransform(nodeToWorld);
     return true;
@@ -203,6 +208,7 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     sw = std::clamp(sw, 0, tw - sx);
     sh = std::clamp(sh, 0, th - sy);
     if (sw <= 0 || sh <= 0) return;
+    settle();
 
     if (!clip && !q.repeat && blitTexture(toDevice, q, sx, sy, sw, sh)) return;
 
@@ -362,7 +368,39 @@ bool RenderContext::blitTexture(const AffineTransform& toDevice, const TextureQu
 void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& r, const Color4F& color) {
     const Vec2 pts[4] = {
         {r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()}, {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+    if (takeAsBackground(nodeToWorld.then(worldToDevice_), r, color)) return;
     drawPolygon(nodeToWorld, pts, 4, color);
+}
+
+bool RenderContext::takeAsBackground(const AffineTransform& t, const Rect& r, const Color4F& color) {
+    if (!backgroundPending_ || !(color.a >= 1) || !unclipped()) return false;
+    const BlendFunc& blend = blend_.back();
+    if (!(blend == BlendFunc::ALPHA_PREMULTIPLIED || blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) return false;
+    const bool upright =
+        (std::fabs(t.b) < 1e-6f && std::fabs(t.c) < 1e-6f) || (std::fabs(t.a) < 1e-6f && std::fabs(t.d) < 1e-6f);
+    if (!upright || !invertible(t)) return false;
+    const Rect box = t.applyRect(r);
+    if (!(box.getMinX() <= 0 && box.getMinY() <= 0 && box.getMaxX() >= static_cast<float>(width_) &&
+          box.getMaxY() >= static_cast<float>(height_)))
+        return false;
+    background_ = Color4F(color.r, color.g, color.b, 1);
+    return true;
+}
+
+bool RenderContext::unclipped() const {
+    return clips_.empty() && viewport_.origin.x <= 0 && viewport_.origin.y <= 0 &&
+           viewport_.getMaxX() >= static_cast<float>(width_) && viewport_.getMaxY() >= static_cast<float>(height_);
+}
+
+void RenderContext::paintBackground() {
+    backgroundPending_ = false;
+    cairo_save(cr_);
+    cairo_reset_clip(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    setSourceColor(background_);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
 }
 
 void RenderContext::drawPolygon(const AffineTransform& nodeToWorld, const Vec2* points, size_t count,
@@ -584,7 +622,11 @@ uint64_t RenderContext::nextPictureSerial() {
     return ++serial;
 }
 
-cairo_surface_t* RenderContext::makePicture(const std::function<void(RenderContext&)>& draw, int* outX, int* outY) {
+KeptPicture::~KeptPicture() {
+    if (surface) cairo_surface_destroy(surface);
+}
+
+std::unique_ptr<KeptPicture> RenderContext::makePicture(const std::function<void(RenderContext&)>& draw) {
     // One clear frame reused for every picture of this size; only the box
     // the last picture was cut from needs clearing again.
     static cairo_surface_t* scratch = nullptr;
@@ -648,9 +690,12 @@ cairo_surface_t* RenderContext::makePicture(const std::function<void(RenderConte
         std::copy_n(data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(x0) * 4,
                     static_cast<size_t>(w) * 4, out + static_cast<size_t>(y) * outStride);
     cairo_surface_mark_dirty(picture);
-    *outX = x0;
-    *outY = y0;
-    return picture;
+    auto kept = std::make_unique<KeptPicture>();
+    kept->surface = picture;
+    kept->x = x0;
+    kept->y = y0;
+    kept->spans.build(reinterpret_cast<const uint32_t*>(out), outStride / 4, w, h);
+    return kept;
 }
 
 namespace {
@@ -659,12 +704,40 @@ uint64_t gPicturesPainted = 0;
 
 uint64_t RenderContext::picturesPainted() { return gPicturesPainted; }
 
-void RenderContext::paintKeptPicture(cairo_surface_t* picture, int x, int y) {
+void RenderContext::paintKeptPicture(const KeptPicture& p) {
     ++gPicturesPainted;
-    paintPicture(picture, x, y);
+    const int w = p.spans.width(), h = p.spans.height();
+    // An opaque picture over the whole frame hides the waiting fill.
+    if (backgroundPending_ && p.spans.opaque() && unclipped() && p.x <= 0 && p.y <= 0 && p.x + w >= width_ &&
+        p.y + h >= height_)
+        backgroundPending_ = false;
+    settle();
+    // The picture was cut to the viewport when it was made: only the clips
+    // pushed since cut it again. Those are whole pixels, and so are the
+    // direct path's bounds unless a viewport's edge splits a pixel.
+    const bool inside = p.x >= blitX0_ && p.y >= blitY0_ && p.x + w <= blitX1_ && p.y + h <= blitY1_;
+    if (stencilClips_ > 0 || !blitClip_ || !(clips_.empty() || viewportWhole_ || inside)) {
+        paintPicture(p.surface, p.x, p.y);
+        return;
+    }
+    cairo_surface_flush(surface_);
+    blit::Target t;
+    t.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_));
+    t.stride = cairo_image_surface_get_stride(surface_) / 4;
+    t.x0 = clips_.empty() ? 0 : blitX0_;
+    t.y0 = clips_.empty() ? 0 : blitY0_;
+    t.x1 = clips_.empty() ? width_ : blitX1_;
+    t.y1 = clips_.empty() ? height_ : blitY1_;
+    int touched[4];
+    p.spans.paintOver(t, reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(p.surface)),
+                      cairo_image_surface_get_stride(p.surface) / 4, p.x, p.y, touched);
+    if (touched[2] > touched[0])
+        cairo_surface_mark_dirty_rectangle(surface_, touched[0], touched[1], touched[2] - touched[0],
+                                           touched[3] - touched[1]);
 }
 
 void RenderContext::paintPicture(cairo_surface_t* picture, int x, int y) {
+    settle();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
@@ -677,6 +750,7 @@ void RenderContext::paintPicture(cairo_surface_t* picture, int x, int y) {
 // ---------------------------------------------------------------- clipping
 
 void RenderContext::pushClip(const DrawCall& drawStencil, float alphaThreshold, bool inverted) {
+    settle();
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     if (drawStencil) {
         RenderContext sub(mask, view_, viewport_);
@@ -790,13 +864,11 @@ void RenderContext::drawToTexture(Texture2D* target, const DrawCall& draw) {
 void RenderContext::drawFrame(cairo_surface_t* frame, const Rect& worldView, const Rect& viewport,
                               const DrawCall& draw) {
     if (!frame) return;
-    cairo_t* cr = cairo_create(frame);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    if (!draw) return;
     RenderContext ctx(frame, worldView, viewport);
+    // Black first, painted once something is drawn over it (see settle).
+    ctx.background_ = Color4F(0, 0, 0, 1);
+    ctx.backgroundPending_ = true;
+    if (!draw) return;
     // Frames of the window (and screenshots) keep pictures of what stays.
     ctx.keepPictures(nextPictureSerial());
     draw(ctx);

@@ -12,11 +12,13 @@
 // Blend state, filtering and clipping are stacks: a node that changes one
 // restores it before returning.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "stage/base/Color.h"
 #include "stage/base/Geometry.h"
+#include "stage/render/PicturePaint.h"
 #include "stage/render/RenderTypes.h"
 
 typedef struct _cairo cairo_t;
@@ -47,6 +49,18 @@ struct TextureQuad {
     uint8_t opacity = 255;
 };
 
+// A picture of a run of parts kept to be painted again: its pixels, its
+// place on the frame (device pixels) and its rows' empty and opaque runs.
+struct KeptPicture {
+    cairo_surface_t* surface = nullptr;
+    int x = 0, y = 0;
+    blit::PictureSpans spans;
+    KeptPicture() = default;
+    ~KeptPicture();
+    KeptPicture(const KeptPicture&) = delete;
+    KeptPicture& operator=(const KeptPicture&) = delete;
+};
+
 class RenderContext {
 public:
     // Draws something through a context (a node tree, a stencil).
@@ -72,14 +86,14 @@ public:
     bool keepsPictures() const { return pictureSerial_ != 0; }
     uint64_t pictureSerial() const { return pictureSerial_; }
     AffineTransform toDevice(const AffineTransform& nodeToWorld) const { return nodeToWorld.then(worldToDevice_); }
-    // What `draw` draws into a clear frame of this size and view, cropped:
-    // a new surface (the caller owns it) and its place (x, y), or null
-    // when it drew nothing.
-    cairo_surface_t* makePicture(const std::function<void(RenderContext&)>& draw, int* x, int* y);
+    // What `draw` draws into a clear frame of this size and view, cropped
+    // to what it drew; null when it drew nothing.
+    std::unique_ptr<KeptPicture> makePicture(const std::function<void(RenderContext&)>& draw);
     // Paints a picture at device pixel (x, y), normal blending.
     void paintPicture(cairo_surface_t* picture, int x, int y);
-    // The same for a kept picture of a run of parts, counted.
-    void paintKeptPicture(cairo_surface_t* picture, int x, int y);
+    // The same for a kept picture, counted. Where the quick painter may
+    // write, it paints the picture itself (the same pixels as cairo).
+    void paintKeptPicture(const KeptPicture& picture);
     // Kept pictures of runs painted so far by every context (tests).
     static uint64_t picturesPainted();
     // A new frame number for keepPictures.
@@ -158,6 +172,17 @@ public:
                                const Rect& viewport, const DrawCall& draw);
 
 private:
+    // The frame's first fill (black, or a plain opaque colour over all of
+    // it) waits until something is drawn over it, so that an opaque picture
+    // that covers the frame makes it unneeded.
+    void settle() {
+        if (backgroundPending_) paintBackground();
+    }
+    void paintBackground();
+    // A plain colour over the whole frame taken as the waiting fill.
+    bool takeAsBackground(const AffineTransform& toDevice, const Rect& r, const Color4F& color);
+    // Nothing clips the frame (no clip pushed, the viewport is the frame).
+    bool unclipped() const;
     void applyBlend();
     void setSourceColor(const Color4F& c);
     // Device transform of a node-space drawing.
@@ -189,6 +214,11 @@ private:
     // clips), when it may.
     bool blitClip_ = false;
     uint64_t pictureSerial_ = 0;
+    bool backgroundPending_ = false;
+    Color4F background_;
+    // The viewport's edges are whole pixels: the direct path's bounds are
+    // exactly cairo's clip.
+    bool viewportWhole_ = false;
     int blitX0_ = 0, blitY0_ = 0, blitX1_ = 0, blitY1_ = 0;
 };
 

@@ -9,7 +9,6 @@
 // frame is the same. The picture is the run drawn alone into a clear frame,
 // cropped to what it drew; painted over the frame it gives what drawing the
 // run there gives (normal blending composes), to a unit of rounding.
-#include <cairo.h>
 
 #include <algorithm>
 
@@ -32,11 +31,6 @@ bool sameTransform(const AffineTransform& a, const AffineTransform& b) {
 }
 
 }  // namespace
-
-Node::DrawPictures::~DrawPictures() {
-    for (Run& r : runs)
-        if (r.picture) cairo_surface_destroy(r.picture);
-}
 
 bool Node::refreshDrawState(uint64_t serial) {
     if (drawSerial_ == serial) return drawChanged_;
@@ -137,16 +131,14 @@ void Node::visitParts(RenderContext& ctx, const AffineTransform& toWorld, const 
             r.toDevice = toDevice;
             r.width = ctx.getWidth();
             r.height = ctx.getHeight();
-            r.picture = ctx.makePicture(
-                [&](RenderContext& sub) {
-                    for (size_t k = i; k < j; ++k) drawPart(sub, toWorld, parts[k]);
-                },
-                &r.x, &r.y);
+            r.picture = ctx.makePicture([&](RenderContext& sub) {
+                for (size_t k = i; k < j; ++k) drawPart(sub, toWorld, parts[k]);
+            });
             pictures_->runs.push_back(std::move(r));
             run = &pictures_->runs.back();
         }
         run->serial = serial;
-        if (run->picture) ctx.paintKeptPicture(run->picture, run->x, run->y);
+        if (run->picture) ctx.paintKeptPicture(*run->picture);
         i = j;
     }
     // Pictures of runs not painted this frame are dropped.
@@ -154,7 +146,6 @@ void Node::visitParts(RenderContext& ctx, const AffineTransform& toWorld, const 
         auto& runs = pictures_->runs;
         for (auto it = runs.begin(); it != runs.end();) {
             if (it->serial != serial) {
-                if (it->picture) cairo_surface_destroy(it->picture);
                 it = runs.erase(it);
             } else {
                 ++it;

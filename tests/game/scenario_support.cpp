@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,9 +33,11 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-// One node of a dump: kind, name, text, and whether it and all its ancestors are visible.
+// One node of a dump: kind, name, text, a loading bar's percent (-1 for none),
+// and whether it and all its ancestors are visible.
 struct DumpNode {
     std::string kind, name, text;
+    double percent = -1;
     bool shown = false;
 };
 
@@ -44,6 +47,7 @@ void collect(const rapidjson::Value& node, bool parentShown, std::vector<DumpNod
     if (node.HasMember("kind") && node["kind"].IsString()) n.kind = node["kind"].GetString();
     if (node.HasMember("name") && node["name"].IsString()) n.name = node["name"].GetString();
     if (node.HasMember("text") && node["text"].IsString()) n.text = node["text"].GetString();
+    if (node.HasMember("percent") && node["percent"].IsNumber()) n.percent = node["percent"].GetDouble();
     const bool own = !node.HasMember("visible") || !node["visible"].IsBool() || node["visible"].GetBool();
     n.shown = parentShown && own;
     out->push_back(n);
@@ -237,6 +241,19 @@ void checkExpectations(const std::string& name, const fs::path& work, const Scri
             ASSERT_TRUE(k >= 1 && static_cast<size_t>(k) <= pieces.size())
                 << "the dump has " << pieces.size() << " placed pieces";
             EXPECT_EQ(pieces[static_cast<size_t>(k - 1)], want);
+        } else if (verb == "percent") {
+            // "percent NAME = N": a visible loading bar of that name stands at N.
+            const size_t eq = line.find(" = ");
+            ASSERT_NE(eq, std::string::npos) << "percent NAME = N";
+            const double want = std::atof(line.substr(eq + 3).c_str());
+            std::string seen;
+            for (const DumpNode& n : nodes)
+                if (n.name == arg && n.shown && n.percent >= 0) seen += " " + std::to_string(n.percent);
+            EXPECT_GT(count([&](const DumpNode& n) {
+                          return n.name == arg && n.shown && n.percent >= 0 && std::abs(n.percent - want) < 0.01;
+                      }),
+                      0)
+                << "visible bars " << arg << " stand at:" << (seen.empty() ? " none" : seen);
         } else if (verb == "visible") {
             const size_t eq = line.find(" = ");
             if (eq == std::string::npos) {

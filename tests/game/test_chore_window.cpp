@@ -6,7 +6,6 @@
 #include "stage/scene/DrawNode.h"
 #include "stage/scene/RenderTexture.h"
 #include "stage/scene/Sprite.h"
-#include "stage/ui/Helper.h"
 #include "test_chore_support.h"
 #include "test_shot_windows.h"
 
@@ -77,6 +76,26 @@ TEST_F(WindowTest, BuildsTheFilmOverTheGlassAndBringsTheDetergent) {
     EXPECT_EQ(form->getDrops().size(), 10u);
     EXPECT_EQ(form->getMuds().size(), 8u);
     for (Widget* drop : form->getDrops()) EXPECT_FALSE(drop->isVisible());
+}
+
+TEST_F(WindowTest, TheGlassStaysInTheFrameAtEveryWindowShape) {
+    // A taller window moves the frame up to keep its distance from the top;
+    // the film, drops and mud must move with it.
+    float topGap = -1;
+    for (const shots_test::Window& w : shots_test::kWindows) {
+        SCOPED_TRACE(w.name);
+        shots_test::useWindow(director, w);
+        WashWindowForm* shaped = addChore<WashWindowForm>();
+        ASSERT_NE(shaped, nullptr);
+        const Rect frame = ui::Helper::seekWidgetByName(shaped, "Img_Window")->getWorldBoundingBox();
+        const Rect glass = shaped->getFilmPanel()->getWorldBoundingBox();
+        EXPECT_NEAR(glass.getMidX(), frame.getMidX(), 0.5);
+        EXPECT_GE(glass.getMinY(), frame.getMinY());
+        EXPECT_LE(glass.getMaxY(), frame.getMaxY());
+        if (topGap < 0) topGap = frame.getMaxY() - glass.getMaxY();
+        EXPECT_NEAR(frame.getMaxY() - glass.getMaxY(), topGap, 0.5);
+        shaped->removeFromParent();
+    }
 }
 
 TEST_F(WindowTest, TheDetergentShowsADropAtOnceAndFadesItIn) {
@@ -202,29 +221,6 @@ TEST_F(WindowTest, TheScrubSoundPlaysAtMostTwiceASecondAndAgainAfterARelease) {
     move(away);
     EXPECT_EQ(played(WashWindowForm::kSpraySound), 3);
     up(away);
-}
-
-// The dirt lies on the glass at every window shape: where a taller window
-// lifts the frame to keep its distance from the top, the glass goes with it.
-class WindowShapesTest : public chores_test::ChoreTest {};
-
-TEST_F(WindowShapesTest, TheGlassStaysInItsFrameAtEveryWindowShape) {
-    for (const shots_test::Window& shape : shots_test::kWindows) {
-        SCOPED_TRACE(shape.name);
-        shots_test::useWindow(stage::Director::getInstance(), shape);
-        auto* form = addChore<WashWindowForm>();
-        ASSERT_NE(form, nullptr);
-        Node* frame = ui::Helper::seekNodeByName(form->getRoot(), "Img_Window");
-        ASSERT_NE(frame, nullptr);
-        const Rect window = frame->getWorldBoundingBox();
-        const Rect glass = form->getFilmPanel()->getWorldBoundingBox();
-        // The layout's glass sits 30 in from the frame's left and 20 up from its bottom.
-        EXPECT_NEAR(glass.getMinX() - window.getMinX(), 30.0f, 0.5f);
-        EXPECT_NEAR(glass.getMinY() - window.getMinY(), 20.0f, 0.5f);
-        EXPECT_LE(glass.getMaxY(), shape.dh);
-        form->removeFromParent();
-    }
-    shots_test::useWindow(stage::Director::getInstance(), shots_test::kWindows[0]);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 // every customer is served well (served_day), the same day with a poorly
 // made first pizza (poor_pizza), and, from saved values prepared before the
 // game starts, a level reached in the middle of a day (levelup_midday) and
-// a take-away order boxed and served (take_away). Each prints the game time
-// it played and the wall time it took. Screenshots and
-// dumps are kept in <build>/scenario-shots/NAME/.
+// a take-away order boxed and served (take_away) and a delivery order boxed,
+// driven through the traffic, parked and paid (delivery_day). Each prints
+// the game time it played and the wall time it took. Screenshots and dumps
+// are kept in <build>/scenario-shots/NAME/.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -69,6 +70,23 @@ TEST_F(ServedScenario, ALevelReachedMidDayShowsItsPopupAndUnlocks) {
 TEST_F(ServedScenario, ATakeAwayPizzaIsBoxedThenEatenAndPaid) {
     // Day 4 brings a customer who takes the pizza away; 30 stars: level 3.
     run("take_away", [](const fs::path& data) { scenario_test::presetStars(data, 4, 30, 3); });
+}
+
+TEST_F(ServedScenario, ADeliveryPizzaIsBoxedDrivenParkedThenMarkedAndPaid) {
+    // Day 3 brings a customer who wants the pizza delivered; 30 stars: level 3.
+    auto prepare = [](const fs::path& data) { presetStars(data, 3, 30, 3); };
+    run("delivery_day", prepare);
+    // The same script through the program at the other window shapes: the
+    // traffic comes in from the window's right edge, and the same swipes
+    // still meet it.
+    for (const char* size : {"1136x640", "1024x768"}) {
+        SCOPED_TRACE(size);
+        services_test::TempDir work;
+        prepare(work.path() / "data");
+        const scenario_test::ScriptRun result =
+            scenario_test::runProgram("delivery_day", work.path(), std::string("--size ") + size);
+        scenario_test::checkExpectations("delivery_day", work.path(), result, /*allowCount=*/true);
+    }
 }
 
 }  // namespace
