@@ -74,7 +74,7 @@ TEST_F(ServedScenario, ATakeAwayPizzaIsBoxedThenEatenAndPaid) {
 
 TEST_F(ServedScenario, ADeliveryPizzaIsBoxedDrivenParkedThenMarkedAndPaid) {
     // Day 3 brings a customer who wants the pizza delivered; 30 stars: level 3.
-    auto prepare = [](const fs::path& data) { presetStars(data, 3, 30, 3); };
+    auto prepare = [](const fs::path& data) { scenario_test::presetStars(data, 3, 30, 3); };
     run("delivery_day", prepare);
     // The same script through the program at the other window shapes: the
     // traffic comes in from the window's right edge, and the same swipes
