@@ -3,7 +3,7 @@
 // not covered by the navigation bar. The walks are tests/scenarios/every_screen,
 // whole_day, the first order through the kitchen (make_base, top_pizza,
 // make_pizza) and on to eating it (eat_pizza), and the served days
-// (served_day, take_away); set PIZZERIA_SHOTS to a folder to keep their screenshots
+// (served_day, poor_pizza, levelup_midday, take_away); set PIZZERIA_SHOTS to a folder to keep their screenshots
 // (SIZE_SCRIPT_NAME.png).
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -168,16 +168,19 @@ TEST_P(WindowSizes, TheFirstOrderIsEatenAndItsStarsMarkedWithEveryTargetInReach)
 }
 
 // The served days: a whole first day with both customers served well
-// (served_day), and a take-away order boxed and served on day 4 from saved
-// values prepared before the start (take_away). Every screen they pass keeps
-// its targets in reach, and each comes out as its .expect says at every size.
+// (served_day), the same day with a poorly made first pizza (poor_pizza),
+// and from saved values prepared before the start a level reached mid-day
+// (levelup_midday) and a take-away order boxed and served on day 4
+// (take_away). Every screen they pass keeps its targets in reach, and each
+// comes out as its .expect says at every size.
 TEST_P(WindowSizes, TheServedDaysPlayToTheirEndWithEveryTargetInReach) {
     const std::string size = GetParam();
     struct Day {
         const char* script;
         int day, stars, level;  // saved before the start; day 0: a fresh game
     };
-    for (const Day& d : {Day{"served_day", 0, 0, 0}, Day{"take_away", 4, 30, 3}}) {
+    for (const Day& d : {Day{"served_day", 0, 0, 0}, Day{"poor_pizza", 0, 0, 0}, Day{"levelup_midday", 1, 20, 2},
+                         Day{"take_away", 4, 30, 3}}) {
         SCOPED_TRACE(d.script);
         services_test::TempDir work;
         const fs::path dir(work.str());
