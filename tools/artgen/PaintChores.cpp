@@ -115,9 +115,12 @@ void cloth(Canvas& c, const Rgb& colour) {
 void cupboard(Canvas& c, bool glow) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), t = lw(c);
+    // The open part with its shelves: below the closed top, which the
+    // bar's level and coin boards cover when the cupboard hangs from the top.
+    const double ix = w * 0.1, iw = w * 0.8, iy = h * 0.3, ih = h * 0.66;
     if (glow) {
         for (int i = 3; i >= 1; --i) {
-            roundRect(cr, t * 2, t * 2, w - 4 * t, h - 4 * t, w * 0.05);
+            roundRect(cr, ix - t * 2, iy - t * 2, iw + 4 * t, ih + 4 * t, w * 0.04);
             stroke(cr, Rgb::hex(0xffeb3b), t * i * 1.6, 0.25 * (4 - i));
         }
         return;
@@ -126,15 +129,25 @@ void cupboard(Canvas& c, bool glow) {
     fillVertical(cr, kWood.lighter(0.1), kWood.darker(0.1), 0, h);
     roundRect(cr, t, t, w - 2 * t, h - 2 * t, w * 0.05);
     stroke(cr, kWood.darker(0.45), t);
-    const double ix = w * 0.1, iw = w * 0.8, iy = h * 0.07, ih = h * 0.86;
+    // Two closed doors with knobs on top.
+    for (int i = 0; i < 2; ++i) {
+        const double x = ix + i * iw / 2;
+        roundRect(cr, x + t, h * 0.04, iw / 2 - 2 * t, iy - h * 0.07, w * 0.03);
+        fillVertical(cr, kWood.lighter(0.2), kWood, h * 0.04, iy - h * 0.03);
+        roundRect(cr, x + t, h * 0.04, iw / 2 - 2 * t, iy - h * 0.07, w * 0.03);
+        stroke(cr, kWood.darker(0.35), t * 0.7);
+        circle(cr, x + (i ? w * 0.05 : iw / 2 - w * 0.05), iy - h * 0.09, h * 0.018);
+        fillOutlined(cr, Rgb::hex(0xffca28), t * 0.4);
+    }
+    grain(cr, kWood, ix, h * 0.05, iw, iy - h * 0.09, hashName("cupboard"), 3);
     roundRect(cr, ix, iy, iw, ih, w * 0.03);
     fillVertical(cr, Rgb::hex(0xfff3e0), Rgb::hex(0xffe0b2), iy, iy + ih);
-    for (int i = 1; i <= 3; ++i) {
-        const double y = iy + ih * i / 3.0 - t;
+    // Two shelves: two dishes stand on the upper one, one on the lower.
+    for (int i = 1; i <= 2; ++i) {
+        const double y = iy + ih * i / 2.0 - t;
         cairo_rectangle(cr, ix, y, iw, t * 1.8);
         fillOutlined(cr, kWood, t * 0.5);
     }
-    grain(cr, kWood, 0, 0, w, iy, hashName("cupboard"), 2);
 }
 
 // The sink counter along the bottom: a wooden top with a steel basin.
