@@ -18,6 +18,8 @@ namespace stage {
 namespace {
 
 constexpr const char* kTag = "Render";
+// Counted for the tests.
+uint64_t gPicturesPainted = 0, gBackgroundsPainted = 0;
 // Upright pictures up to this many pixels take the direct path.
 constexpr float kBlitUprightArea = 12000;
 
@@ -380,20 +382,26 @@ bool RenderContext::takeAsBackground(const AffineTransform& t, const Rect& r, co
         (std::fabs(t.b) < 1e-6f && std::fabs(t.c) < 1e-6f) || (std::fabs(t.a) < 1e-6f && std::fabs(t.d) < 1e-6f);
     if (!upright || !invertible(t)) return false;
     const Rect box = t.applyRect(r);
-    if (!(box.getMinX() <= 0 && box.getMinY() <= 0 && box.getMaxX() >= static_cast<float>(width_) &&
-          box.getMaxY() >= static_cast<float>(height_)))
-        return false;
+    if (!coversFrame(box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY())) return false;
     background_ = Color4F(color.r, color.g, color.b, 1);
     return true;
 }
 
+bool RenderContext::coversFrame(float x0, float y0, float x1, float y1) const {
+    // Within a thousandth of a pixel, as the direct path's bounds take it.
+    constexpr float kSlack = 1e-3f;
+    return x0 <= kSlack && y0 <= kSlack && x1 >= static_cast<float>(width_) - kSlack &&
+           y1 >= static_cast<float>(height_) - kSlack;
+}
+
 bool RenderContext::unclipped() const {
-    return clips_.empty() && viewport_.origin.x <= 0 && viewport_.origin.y <= 0 &&
-           viewport_.getMaxX() >= static_cast<float>(width_) && viewport_.getMaxY() >= static_cast<float>(height_);
+    return clips_.empty() && coversFrame(viewport_.origin.x, viewport_.origin.y, viewport_.getMaxX(),
+                                         viewport_.getMaxY());
 }
 
 void RenderContext::paintBackground() {
     backgroundPending_ = false;
+    ++gBackgroundsPainted;
     cairo_save(cr_);
     cairo_reset_clip(cr_);
     cairo_identity_matrix(cr_);
@@ -698,11 +706,8 @@ std::unique_ptr<KeptPicture> RenderContext::makePicture(const std::function<void
     return kept;
 }
 
-namespace {
-uint64_t gPicturesPainted = 0;
-}
-
 uint64_t RenderContext::picturesPainted() { return gPicturesPainted; }
+uint64_t RenderContext::backgroundsPainted() { return gBackgroundsPainted; }
 
 void RenderContext::paintKeptPicture(const KeptPicture& p) {
     ++gPicturesPainted;
