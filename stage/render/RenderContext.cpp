@@ -342,15 +342,32 @@ bool RenderContext::blitTexture(const AffineTransform& toDevice, const TextureQu
     p.tintB = q.color.b;
     p.op = kind == BlendKind::Add ? blit::Op::Add : blit::Op::Over;
 
-    cairo_surface_t* tex = q.texture->getSurface();
-    cairo_surface_flush(tex);
-    const int tstride = cairo_image_surface_get_stride(tex) / 4;
     blit::Source src;
-    src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(tex)) +
-                 static_cast<std::ptrdiff_t>(sy) * tstride + sx;
-    src.stride = tstride;
     src.width = sw;
     src.height = sh;
+    // A picture whose colour stays comes from a tinted copy (as cairo draws
+    // it), so the painter has no colour to apply. A turned picture samples
+    // past its edges: from a copy framed with transparent pixels it takes
+    // the quick way there too.
+    const bool white = q.color == Color3B::WHITE;
+    const Color3B copyTint = q.steadyColor ? q.color : Color3B::WHITE;
+    cairo_surface_t* copy = !upright                  ? q.texture->getFramedSurface(copyTint, sx, sy, sw, sh)
+                            : !white && q.steadyColor ? q.texture->getTintedSurface(q.color, sx, sy, sw, sh)
+                                                      : nullptr;
+    if (copy) {
+        const int margin = upright ? 0 : 1, cstride = cairo_image_surface_get_stride(copy) / 4;
+        src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(copy)) + margin * cstride + margin;
+        src.stride = cstride;
+        src.margin = margin;
+        if (q.steadyColor) p.tintR = p.tintG = p.tintB = 255;
+    } else {
+        cairo_surface_t* tex = q.texture->getSurface();
+        cairo_surface_flush(tex);
+        const int tstride = cairo_image_surface_get_stride(tex) / 4;
+        src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(tex)) +
+                     static_cast<std::ptrdiff_t>(sy) * tstride + sx;
+        src.stride = tstride;
+    }
     cairo_surface_flush(surface_);
     blit::Target t;
     t.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_));
@@ -395,8 +412,8 @@ bool RenderContext::coversFrame(float x0, float y0, float x1, float y1) const {
 }
 
 bool RenderContext::unclipped() const {
-    return clips_.empty() && coversFrame(viewport_.origin.x, viewport_.origin.y, viewport_.getMaxX(),
-                                         viewport_.getMaxY());
+    return clips_.empty() &&
+           coversFrame(viewport_.origin.x, viewport_.origin.y, viewport_.getMaxX(), viewport_.getMaxY());
 }
 
 void RenderContext::paintBackground() {

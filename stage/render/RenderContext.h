@@ -47,6 +47,9 @@ struct TextureQuad {
     TextureFilter filter = TextureFilter::LINEAR;
     Color3B color = Color3B::WHITE;
     uint8_t opacity = 255;
+    // The colour stays from frame to frame (a figure's parts): the direct
+    // path may keep a tinted copy instead of tinting every pixel it paints.
+    bool steadyColor = false;
 };
 
 // A picture of a run of parts kept to be painted again: its pixels, its
