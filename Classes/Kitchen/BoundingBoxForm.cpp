@@ -221,7 +221,20 @@ void BoundingBoxForm::createItems() {
             _options.push_back(tile);
             list->pushBackCustomItem(tile);
         }
+        fitOptionStrip(list);
     }
+}
+
+// The strip keeps the layout's left margin on both sides of the window and is
+// no wider than its options: stretched to the window's width from its margin
+// it ran off the right edge and under the bar's Next.
+void BoundingBoxForm::fitOptionStrip(ui::ListView* list) const {
+    float options = 0;
+    for (Widget* item : list->getItems()) options += item->getContentSize().width * item->getScaleX();
+    if (!list->getItems().empty())
+        options += list->getItemsMargin() * static_cast<float>(list->getItems().size() - 1);
+    const float room = std::max(0.0f, _winSize.width - 2 * list->getPositionX());
+    list->setContentSize(Size(options > 0 ? std::min(options, room) : room, list->getContentSize().height));
 }
 
 // The first open option of the type is the one in use until the player picks

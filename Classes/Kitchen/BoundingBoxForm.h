@@ -72,6 +72,7 @@ public:
 
     bool createUI();
     void createItems();
+    void fitOptionStrip(stage::ui::ListView* list) const;
     // Puts an option's pictures on its part.
     void changeBoundBox(const BoundingBox* record);
     // Lock marks again (after a coin unlock).

@@ -5,6 +5,7 @@
 #include "Data/ResourceManager.h"
 #include "Entity/FoodMaterials.h"
 #include "Entity/Player.h"
+#include "GameLayout.h"
 #include "GUI/DragDrop.h"
 #include "GUI/Item/ItemFactory.h"
 #include "GUI/UIGuideForm.h"
@@ -116,6 +117,9 @@ bool CutMetrialForm::createNewMetrial() {
     // The board's area lies on the board picture, wherever the window puts it.
     if (deskPicture) _desk->setPosition(deskPicture->getPosition());
     if (_hand && deskPicture) _hand->setPositionY(deskPicture->getPositionY());
+    // The dish rests beside the board: a wider window centres the board
+    // further right, which would put it under the dish.
+    _dot2->setPositionX(_dot2->getPositionX() + (_winSize.width - GAME_BASE_W) / 2);
 
     _currentFood = _cutFoods.empty() ? nullptr : _cutFoods.front();
     _dish->setPosition(_dot1->getPosition());

@@ -1,5 +1,7 @@
 #include "Kitchen/ToppingDesk.h"
 
+#include <algorithm>
+
 #include "Entity/FoodMaterials.h"
 #include "Entity/Images.h"
 #include "Entity/ItemList.h"
@@ -24,6 +26,9 @@ Node* loadDeskLayout(Form* form, const char* tag) {
     if (Node* front = ui::Helper::seekNodeByName(root, "Img_BarBg")) {
         front->setLocalZOrder(kDeskFrontZOrder);
         front->setPositionX(form->getWindowSize().width * 0.5f);
+        // The counter's front edge runs from side to side of a wider window too.
+        const float width = front->getContentSize().width;
+        if (width > 0) front->setScaleX(std::max(1.0f, form->getWindowSize().width / width));
     }
     // The pizza lies in the middle of the window, its drop areas with it.
     if (Node* desk = ui::Helper::seekNodeByName(root, "Img_Desk")) {

@@ -151,6 +151,17 @@ ScriptRun runProgramOn(const fs::path& script, const fs::path& work, const std::
     return run;
 }
 
+void presetStars(const fs::path& data, int day, int stars, int level) {
+    fs::create_directories(data);
+    auto store = stage::KeyValueStore::open((data / "store.sqlite").string());
+    ASSERT_NE(store, nullptr) << data;
+    store->setBoolForKey("SAVE_ID_BOOL_IS_FIRST_INSTALL", true);
+    store->setIntegerForKey("SAVE_ID_INT_GAME_DAYS", day);
+    store->setIntegerForKey("SAVE_ID_INT_STAR_TOTAL", stars);
+    store->setIntegerForKey("SAVE_ID_INT_ROLE_LEVEL", level);
+    store->flush();
+}
+
 void checkExpectations(const std::string& name, const fs::path& work, const ScriptRun& run, bool allowCount) {
     const fs::path file = scenarioFile(name, ".expect");
     std::ifstream in(file);

@@ -47,6 +47,10 @@ ScriptRun runProgram(const std::string& name, const fs::path& work, const std::s
 // As runProgram, for a script file anywhere (a joined one, for example).
 ScriptRun runProgramOn(const fs::path& script, const fs::path& work, const std::string& extra = "");
 
+// Saved values written into the store of the data folder before the game
+// starts: a game on `day` with `stars` already earned and the `level` they give.
+void presetStars(const fs::path& data, int day, int stars, int level);
+
 // Checks every line of NAME.expect against the run and the dumps it left in
 // work; each failure is reported with its line. "count NAME N" lines are
 // only understood where allowCount is set (elsewhere they are unknown).

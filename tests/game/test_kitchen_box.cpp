@@ -21,6 +21,7 @@
 #include "test_helpers_support.h"
 #include "test_kitchen_order.h"
 #include "test_kitchen_support.h"
+#include "test_shot_windows.h"
 
 using namespace stage;
 using stage::ui::Widget;
@@ -396,6 +397,32 @@ TEST_F(BoxTest, TheIdleHintShowsTheNextPartToSwipe) {
     up(at + Vec2(20, 0));
     advance(0.15 + 0.5 + 2.1);
     EXPECT_TRUE(fingerShown()) << "armed again after a closed flap";
+}
+
+// The option strips at every window shape: inside the window, clear of the
+// bar's Next (bottom right), every option on the strip.
+TEST_F(BoxTest, TheOptionStripsStayInTheWindowAndClearOfNextAtEveryWindowShape) {
+    for (const shots_test::Window& shape : shots_test::kWindows) {
+        SCOPED_TRACE(shape.name);
+        shots_test::useWindow(director, shape);
+        open();
+        const Rect next = ui::Helper::seekWidgetByName(nav()->getRoot(), "Btn_Next")->getWorldBoundingBox();
+        for (int t = BoundingBoxForm::kTypeBox; t <= BoundingBoxForm::kTypeBow; ++t) {
+            SCOPED_TRACE(t);
+            ui::ListView* list = form->getList(t);
+            ASSERT_NE(list, nullptr);
+            const Rect strip = list->getWorldBoundingBox();
+            EXPECT_GE(strip.getMinX(), 0.0f);
+            EXPECT_LE(strip.getMaxX(), shape.dw);
+            EXPECT_FALSE(strip.intersectsRect(next)) << "under Next";
+            ASSERT_FALSE(list->getItems().empty());
+            EXPECT_LE(list->getItems().back()->getWorldBoundingBox().getMaxX(), strip.getMaxX() + 0.5f);
+        }
+        director->reset();
+        scene = Scene::create();
+        director->runWithScene(scene);
+    }
+    shots_test::useWindow(director, shots_test::kWindows[0]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "stage/ui/LoadingBar.h"
 #include "test_kitchen_order.h"
 #include "test_kitchen_support.h"
+#include "test_shot_windows.h"
 
 using namespace stage;
 
@@ -128,6 +129,32 @@ TEST(CutPatternTable, CutsAndPiecesByPattern) {
         EXPECT_EQ(CutMetrialForm::patternOf(d).cuts, cuts[d]) << d;
         EXPECT_EQ(CutMetrialForm::patternOf(d).pieces, pieces[d]) << d;
     }
+}
+
+// The dish comes to rest beside the board at every window shape: where the
+// board is centred in a wider window the dish keeps clear of it, and the dish
+// and the knife stay inside the window.
+TEST_F(CutTest, TheDishRestsBesideTheBoardAtEveryWindowShape) {
+    for (const shots_test::Window& shape : shots_test::kWindows) {
+        SCOPED_TRACE(shape.name);
+        shots_test::useWindow(director, shape);
+        order = {2, 17, 20};  // cut with the knife
+        open();
+        advance(1.0);  // the dish has come in
+        const Rect dish = ui::Helper::seekNodeByName(form->getRoot(), "Panel_Dish")->getWorldBoundingBox();
+        const Rect board = desk()->getWorldBoundingBox();
+        EXPECT_GE(dish.getMinX(), board.getMaxX()) << "the dish covers the board";
+        EXPECT_LE(dish.getMaxX(), shape.dw) << dish.getMinX();
+        drag(centreOf(form->getIngredient()), centreOf(desk()));
+        advance(0.5);
+        const Rect knife = form->getKnife()->getWorldBoundingBox();
+        EXPECT_TRUE(form->getKnife()->isVisible());
+        EXPECT_LE(knife.getMaxX(), shape.dw);
+        director->reset();
+        scene = Scene::create();
+        director->runWithScene(scene);
+    }
+    shots_test::useWindow(director, shots_test::kWindows[0]);
 }
 
 }  // namespace

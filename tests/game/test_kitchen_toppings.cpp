@@ -11,6 +11,7 @@
 #include "stage/ui/ImageView.h"
 #include "test_kitchen_order.h"
 #include "test_kitchen_support.h"
+#include "test_shot_windows.h"
 
 using namespace stage;
 
@@ -153,6 +154,25 @@ protected:
     }
     AddCutMetrialForm* form = nullptr;
 };
+
+// The counter's front edge of the desk steps (toppings, herb, slicing) runs
+// from side to side at every window shape, not only at 960 wide.
+TEST_F(ToppingTest, TheCountersFrontEdgeRunsAcrossTheWindowAtEveryWindowShape) {
+    for (const shots_test::Window& shape : shots_test::kWindows) {
+        SCOPED_TRACE(shape.name);
+        shots_test::useWindow(director, shape);
+        open();
+        Node* front = stage::ui::Helper::seekNodeByName(form, "Img_BarBg");
+        ASSERT_NE(front, nullptr);
+        const Rect edge = front->getWorldBoundingBox();
+        EXPECT_LE(edge.getMinX(), 0.5f);
+        EXPECT_GE(edge.getMaxX(), shape.dw - 0.5f);
+        director->reset();
+        scene = Scene::create();
+        director->runWithScene(scene);
+    }
+    shots_test::useWindow(director, shots_test::kWindows[0]);
+}
 
 TEST(ToppingPieces, EachCutPatternGivesItsPiecesAndNoPatternNone) {
     const int expected[] = {0, 5, 2, 5, 4, 6, 1, 6, 0};

@@ -18,7 +18,6 @@
 #include <sstream>
 
 #include "scenario_support.h"
-#include "stage/storage/KeyValueStore.h"
 
 namespace {
 
@@ -43,17 +42,6 @@ double playedSeconds(const fs::path& work) {
 
 class ServedScenario : public scenario_test::InProcessScenario {
 protected:
-    // Saved values written before the game starts: a day with stars already
-    // earned and the level they give.
-    static void presetStars(const fs::path& data, int day, int stars, int level) {
-        fs::create_directories(data);
-        auto store = stage::KeyValueStore::open((data / "store.sqlite").string());
-        store->setBoolForKey("SAVE_ID_BOOL_IS_FIRST_INSTALL", true);
-        store->setIntegerForKey("SAVE_ID_INT_GAME_DAYS", day);
-        store->setIntegerForKey("SAVE_ID_INT_STAR_TOTAL", stars);
-        store->setIntegerForKey("SAVE_ID_INT_ROLE_LEVEL", level);
-        store->flush();
-    }
     // Plays NAME, prints its game and wall time, checks NAME.expect.
     void run(const std::string& name, std::function<void(const fs::path& data)> prepare = nullptr) {
         services_test::TempDir work;
@@ -76,17 +64,17 @@ TEST_F(ServedScenario, APoorlyMadePizzaEarnsFewerStarsAndTheRatingShowsIt) { run
 
 TEST_F(ServedScenario, ALevelReachedMidDayShowsItsPopupAndUnlocks) {
     // 20 stars: level 2 (level 1 takes 10); level 3 comes at 25.
-    run("levelup_midday", [](const fs::path& data) { presetStars(data, 1, 20, 2); });
+    run("levelup_midday", [](const fs::path& data) { scenario_test::presetStars(data, 1, 20, 2); });
 }
 
 TEST_F(ServedScenario, ATakeAwayPizzaIsBoxedThenEatenAndPaid) {
     // Day 4 brings a customer who takes the pizza away; 30 stars: level 3.
-    run("take_away", [](const fs::path& data) { presetStars(data, 4, 30, 3); });
+    run("take_away", [](const fs::path& data) { scenario_test::presetStars(data, 4, 30, 3); });
 }
 
 TEST_F(ServedScenario, ADeliveryPizzaIsBoxedDrivenParkedThenMarkedAndPaid) {
     // Day 3 brings a customer who wants the pizza delivered; 30 stars: level 3.
-    auto prepare = [](const fs::path& data) { presetStars(data, 3, 30, 3); };
+    auto prepare = [](const fs::path& data) { scenario_test::presetStars(data, 3, 30, 3); };
     run("delivery_day", prepare);
     // The same script through the program at the other window shapes: the
     // traffic comes in from the window's right edge, and the same swipes

@@ -1,6 +1,7 @@
 // The star marking popup: the stars one per half second after the frame has
 // opened, the tier badges, Next for every count (0 included), the close
 // callback once whatever is tapped twice, nothing below it reachable.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -146,6 +147,32 @@ TEST_F(StarMarkingTest, WithoutItsLayoutTheOrderStillGoesOn) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_STAR_MARKING), nullptr);
     EXPECT_GE(log.count(LogLevel::Warning, "UI_MarkStars"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Ten stars fit the popup's box and stand centred in it.
+TEST_F(StarMarkingTest, TheRowOfTenStarsIsCentredInTheBox) {
+    MarkStarsForm* popup = open(10);
+    untilRevealed(popup);
+    advance(6);  // every star has come
+    Node* box = ui::Helper::seekNodeByName(popup, "Img_Center");
+    ASSERT_NE(box, nullptr);
+    const Rect frame = box->getWorldBoundingBox();
+    float left = 1e9f, right = -1e9f;
+    for (int i = 1; i <= MarkStarsForm::kMaxStars; ++i) {
+        Node* star = ui::Helper::seekNodeByName(popup, "File_Star" + std::to_string(i));
+        ASSERT_NE(star, nullptr);
+        Node* gold = ui::Helper::seekNodeByName(star, "Img_Star");
+        const Rect r = (gold ? gold : star)->getWorldBoundingBox();
+        left = std::min(left, r.getMinX());
+        right = std::max(right, r.getMaxX());
+    }
+    EXPECT_GT(left, frame.getMinX() + 10);
+    EXPECT_LT(right, frame.getMaxX() - 10);
+    EXPECT_NEAR((left + right) / 2, frame.getMidX(), 2);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Every screen a fresh game reaches, at the three window shapes the game is
 // played at: each widget a finger must reach lies inside the window and is
 // not covered by the navigation bar. The walks are tests/scenarios/every_screen,
-// whole_day and the first order through the kitchen (make_base, top_pizza,
-// make_pizza) and on to eating it (eat_pizza); set PIZZERIA_SHOTS to a folder to keep their screenshots
+// whole_day, the first order through the kitchen (make_base, top_pizza,
+// make_pizza) and on to eating it (eat_pizza), and the served days
+// (served_day, poor_pizza, levelup_midday, take_away); set PIZZERIA_SHOTS to a folder to keep their screenshots
 // (SIZE_SCRIPT_NAME.png).
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -164,6 +165,30 @@ TEST_P(WindowSizes, TheFirstOrderIsEatenAndItsStarsMarkedWithEveryTargetInReach)
     const scenario_test::ScriptRun run = scenario_test::runProgramOn(script, dir, "--size " + size);
     scenario_test::checkExpectations("eat_pizza", dir, run, /*allowCount=*/true);
     checkWalk(size, "eat_pizza", dir);
+}
+
+// The served days: a whole first day with both customers served well
+// (served_day), the same day with a poorly made first pizza (poor_pizza),
+// and from saved values prepared before the start a level reached mid-day
+// (levelup_midday) and a take-away order boxed and served on day 4
+// (take_away). Every screen they pass keeps its targets in reach, and each
+// comes out as its .expect says at every size.
+TEST_P(WindowSizes, TheServedDaysPlayToTheirEndWithEveryTargetInReach) {
+    const std::string size = GetParam();
+    struct Day {
+        const char* script;
+        int day, stars, level;  // saved before the start; day 0: a fresh game
+    };
+    for (const Day& d : {Day{"served_day", 0, 0, 0}, Day{"poor_pizza", 0, 0, 0}, Day{"levelup_midday", 1, 20, 2},
+                         Day{"take_away", 4, 30, 3}}) {
+        SCOPED_TRACE(d.script);
+        services_test::TempDir work;
+        const fs::path dir(work.str());
+        if (d.day > 0) scenario_test::presetStars(dir / "data", d.day, d.stars, d.level);
+        const scenario_test::ScriptRun run = scenario_test::runProgram(d.script, dir, "--size " + size);
+        scenario_test::checkExpectations(d.script, dir, run, /*allowCount=*/true);
+        checkWalk(size, d.script, dir);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowSizes, ::testing::Values("960x640", "1136x640", "1024x768"),
