@@ -1,13 +1,18 @@
-// Cost of drawing: one 960 x 640 frame of 200 sprites and 20 labels, and
+// Cost of drawing: one 960 x 640 frame of 200 sprites and 20 labels,
 // erasing 100 circles into a render texture then counting its transparent
-// pixels (what the kitchen's rubbing steps do on every release).
+// pixels (what the kitchen's rubbing steps do on every release), and the
+// direct painter on the kinds of pictures a customer is drawn with.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "stage/base/Ref.h"
 #include "stage/render/Image.h"
+#include "stage/render/PictureBlit.h"
 #include "stage/render/RenderContext.h"
 #include "stage/render/RenderTypes.h"
 #include "stage/render/Texture2D.h"
@@ -97,6 +102,69 @@ void BM_Erase100CirclesAndCount(benchmark::State& state) {
     Director::getInstance()->reset();
 }
 BENCHMARK(BM_Erase100CirclesAndCount)->Unit(benchmark::kMillisecond);
+
+// ---- the direct painter: 100 pictures over a 960 x 640 frame per
+// iteration, at places spread over the frame (fractional pixels), from a
+// soft-edged source with transparent corners, as skeleton parts are.
+// Arguments: source side, frame pixels per source pixel (x100), turn in
+// degrees, tinted.
+void BM_PictureBlit(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const double scale = static_cast<double>(state.range(1)) / 100, turn = static_cast<double>(state.range(2));
+    const bool tinted = state.range(3) != 0;
+    // One transparent pixel around the picture, as the renderer's framed
+    // copies of turned parts have.
+    const int framed = side + 2;
+    std::vector<uint32_t> picture(static_cast<size_t>(framed) * framed, 0);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double dx = (x + 0.5) / side - 0.5, dy = (y + 0.5) / side - 0.5, r = std::sqrt(dx * dx + dy * dy);
+            const uint32_t a = r < 0.4 ? 255 : r < 0.5 ? static_cast<uint32_t>((0.5 - r) * 2550) : 0;
+            const uint32_t c = a * 200 / 255;
+            picture[static_cast<size_t>(y + 1) * framed + x + 1] = (a << 24) | (c << 16) | ((a * 90 / 255) << 8) | c;
+        }
+    std::vector<uint32_t> frame(960u * 640u, 0xff406080u);
+    blit::Target t{frame.data(), 960, 0, 0, 960, 640};
+    blit::Source src{picture.data() + framed + 1, framed, side, side, turn != 0 ? 1 : 0};
+    const double th = turn * M_PI / 180, c = std::cos(th) / scale, sn = std::sin(th) / scale;
+    int touched[4];
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            const double cx = 40 + (i * 97) % 880 + 0.37, cy = 40 + (i * 61) % 560 + 0.71;
+            blit::Params p;
+            // Frame to picture: about the picture's centre, turned and scaled.
+            p.m[0] = c;
+            p.m[1] = -sn;
+            p.m[2] = sn;
+            p.m[3] = c;
+            p.m[4] = side / 2.0 - (c * cx + sn * cy);
+            p.m[5] = side / 2.0 - (-sn * cx + c * cy);
+            p.pad = turn == 0;
+            const double half = side * scale / 2;
+            p.box[0] = cx - half;
+            p.box[1] = cy - half;
+            p.box[2] = cx + half;
+            p.box[3] = cy + half;
+            if (tinted) {
+                p.tintR = 250;
+                p.tintG = 180;
+                p.tintB = 90;
+            }
+            blit::draw(t, src, p, touched);
+        }
+        benchmark::DoNotOptimize(frame.data());
+    }
+    const double pixels = side * scale * side * scale * 100;
+    state.counters["ns_per_pixel"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()) * 1e-9,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PictureBlit)
+    ->ArgNames({"side", "scale", "turn", "tint"})
+    ->Args({16, 330, 0, 1})  // a body part: a small tinted picture magnified
+    ->Args({130, 65, 0, 0})  // the bubble: shrunk a little
+    ->Args({48, 60, 30, 1})  // a turned limb, tinted
+    ->Args({48, 60, 30, 0})  // a turned limb
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -441,6 +441,7 @@ void Armature::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
         q.filter = q.texture->getFilter();
         q.dest = displayRect(static_cast<int>(i), *pic);
         q.color = tint;
+        q.steadyColor = true;
         q.opacity = static_cast<uint8_t>(std::lround(std::clamp(s.alpha / 255.0f * nodeOpacity, 0.0f, 1.0f) * 255));
         ctx.drawTexture(s.world.then(origin).then(nodeToWorld), q);
     }

@@ -598,6 +598,7 @@ void SkeletonAnimation::draw(RenderContext& ctx, const AffineTransform& nodeToWo
                           static_cast<uint8_t>(std::lround(std::clamp(sc.g * att->color.g, 0.0f, 1.0f) * tint.g)),
                           static_cast<uint8_t>(std::lround(std::clamp(sc.b * att->color.b, 0.0f, 1.0f) * tint.b)));
         q.opacity = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+        q.steadyColor = true;
 
         const AffineTransform m = localTransform(att->x, att->y, att->rotation, att->scaleX, att->scaleY)
                                       .then(bones_[static_cast<size_t>(sd.bone)].world)

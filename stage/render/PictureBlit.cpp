@@ -185,7 +185,6 @@ inline void put16(uint32_t& dst, __m128i px, __m128i mul, bool plain) {
     }
 }
 
-
 // The same from two rows of two neighbouring pixels.
 inline __m128i interpolatePairs(const uint32_t* top, const uint32_t* bottom, int distx, int disty) {
     const __m128i zero = _mm_setzero_si128();
@@ -494,8 +493,8 @@ inline void turnedBilinear(uint32_t& dst, Fixed u, Fixed v, const Source& s, __m
     const Fixed x = u - kOne / 2, y = v - kOne / 2;
     const int x0 = static_cast<int>(x >> 16), y0 = static_cast<int>(y >> 16);
     const int dx = static_cast<int>((x >> 9) & 0x7f), dy = static_cast<int>((y >> 9) & 0x7f);
-    if (static_cast<unsigned>(x0) < static_cast<unsigned>(s.width - 1) &&
-        static_cast<unsigned>(y0) < static_cast<unsigned>(s.height - 1)) {
+    if (static_cast<unsigned>(x0 + s.margin) < static_cast<unsigned>(s.width - 1 + 2 * s.margin) &&
+        static_cast<unsigned>(y0 + s.margin) < static_cast<unsigned>(s.height - 1 + 2 * s.margin)) {
         const uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y0) * s.stride + x0;
         put16<kOp>(dst, interpolatePairs(row, row + s.stride, dx, dy), mul, plain);
         return;
@@ -533,7 +532,10 @@ void turnedRow(uint32_t* out, int from, int to, Fixed u, Fixed v, Fixed du, Fixe
                bool plain) {
     const uint32_t* const pixels = s.pixels;
     const std::ptrdiff_t stride = s.stride;
-    const unsigned lastX = static_cast<unsigned>(s.width - 1), lastY = static_cast<unsigned>(s.height - 1);
+    // Pairs whose neighbours are all readable (the margin holds transparent pixels).
+    const int margin = s.margin;
+    const unsigned lastX = static_cast<unsigned>(s.width - 1 + 2 * margin);
+    const unsigned lastY = static_cast<unsigned>(s.height - 1 + 2 * margin);
     const __m128i mul2 = _mm_unpacklo_epi64(mul, mul);
     const Weights& wt = weights();
     int i = from;
@@ -541,8 +543,8 @@ void turnedRow(uint32_t* out, int from, int to, Fixed u, Fixed v, Fixed du, Fixe
         const Fixed xa = u - kOne / 2, ya = v - kOne / 2, xb = xa + du, yb = ya + dv;
         const int xa0 = static_cast<int>(xa >> 16), ya0 = static_cast<int>(ya >> 16);
         const int xb0 = static_cast<int>(xb >> 16), yb0 = static_cast<int>(yb >> 16);
-        if (static_cast<unsigned>(xa0) >= lastX || static_cast<unsigned>(ya0) >= lastY ||
-            static_cast<unsigned>(xb0) >= lastX || static_cast<unsigned>(yb0) >= lastY) {
+        if (static_cast<unsigned>(xa0 + margin) >= lastX || static_cast<unsigned>(ya0 + margin) >= lastY ||
+            static_cast<unsigned>(xb0 + margin) >= lastX || static_cast<unsigned>(yb0 + margin) >= lastY) {
             turnedBilinear<kOp>(out[i], u, v, s, mul, plain);
             turnedBilinear<kOp>(out[i + 1], u + du, v + dv, s, mul, plain);
             continue;

@@ -22,6 +22,9 @@ struct Source {
     const uint32_t* pixels = nullptr;  // the region's top-left pixel
     int stride = 0;
     int width = 0, height = 0;
+    // Transparent pixels that may be read around the region (0 or 1): with
+    // one, a turned picture's rim is sampled the quick way too.
+    int margin = 0;
 };
 
 enum class Op { Over, Add };

@@ -18,6 +18,8 @@ namespace stage {
 namespace {
 
 constexpr const char* kTag = "Render";
+// Counted for the tests.
+uint64_t gPicturesPainted = 0, gBackgroundsPainted = 0;
 // Upright pictures up to this many pixels take the direct path.
 constexpr float kBlitUprightArea = 12000;
 
@@ -340,15 +342,32 @@ bool RenderContext::blitTexture(const AffineTransform& toDevice, const TextureQu
     p.tintB = q.color.b;
     p.op = kind == BlendKind::Add ? blit::Op::Add : blit::Op::Over;
 
-    cairo_surface_t* tex = q.texture->getSurface();
-    cairo_surface_flush(tex);
-    const int tstride = cairo_image_surface_get_stride(tex) / 4;
     blit::Source src;
-    src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(tex)) +
-                 static_cast<std::ptrdiff_t>(sy) * tstride + sx;
-    src.stride = tstride;
     src.width = sw;
     src.height = sh;
+    // A picture whose colour stays comes from a tinted copy (as cairo draws
+    // it), so the painter has no colour to apply. A turned picture samples
+    // past its edges: from a copy framed with transparent pixels it takes
+    // the quick way there too.
+    const bool white = q.color == Color3B::WHITE;
+    const Color3B copyTint = q.steadyColor ? q.color : Color3B::WHITE;
+    cairo_surface_t* copy = !upright                  ? q.texture->getFramedSurface(copyTint, sx, sy, sw, sh)
+                            : !white && q.steadyColor ? q.texture->getTintedSurface(q.color, sx, sy, sw, sh)
+                                                      : nullptr;
+    if (copy) {
+        const int margin = upright ? 0 : 1, cstride = cairo_image_surface_get_stride(copy) / 4;
+        src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(copy)) + margin * cstride + margin;
+        src.stride = cstride;
+        src.margin = margin;
+        if (q.steadyColor) p.tintR = p.tintG = p.tintB = 255;
+    } else {
+        cairo_surface_t* tex = q.texture->getSurface();
+        cairo_surface_flush(tex);
+        const int tstride = cairo_image_surface_get_stride(tex) / 4;
+        src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(tex)) +
+                     static_cast<std::ptrdiff_t>(sy) * tstride + sx;
+        src.stride = tstride;
+    }
     cairo_surface_flush(surface_);
     blit::Target t;
     t.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_));
@@ -380,20 +399,26 @@ bool RenderContext::takeAsBackground(const AffineTransform& t, const Rect& r, co
         (std::fabs(t.b) < 1e-6f && std::fabs(t.c) < 1e-6f) || (std::fabs(t.a) < 1e-6f && std::fabs(t.d) < 1e-6f);
     if (!upright || !invertible(t)) return false;
     const Rect box = t.applyRect(r);
-    if (!(box.getMinX() <= 0 && box.getMinY() <= 0 && box.getMaxX() >= static_cast<float>(width_) &&
-          box.getMaxY() >= static_cast<float>(height_)))
-        return false;
+    if (!coversFrame(box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY())) return false;
     background_ = Color4F(color.r, color.g, color.b, 1);
     return true;
 }
 
+bool RenderContext::coversFrame(float x0, float y0, float x1, float y1) const {
+    // Within a thousandth of a pixel, as the direct path's bounds take it.
+    constexpr float kSlack = 1e-3f;
+    return x0 <= kSlack && y0 <= kSlack && x1 >= static_cast<float>(width_) - kSlack &&
+           y1 >= static_cast<float>(height_) - kSlack;
+}
+
 bool RenderContext::unclipped() const {
-    return clips_.empty() && viewport_.origin.x <= 0 && viewport_.origin.y <= 0 &&
-           viewport_.getMaxX() >= static_cast<float>(width_) && viewport_.getMaxY() >= static_cast<float>(height_);
+    return clips_.empty() &&
+           coversFrame(viewport_.origin.x, viewport_.origin.y, viewport_.getMaxX(), viewport_.getMaxY());
 }
 
 void RenderContext::paintBackground() {
     backgroundPending_ = false;
+    ++gBackgroundsPainted;
     cairo_save(cr_);
     cairo_reset_clip(cr_);
     cairo_identity_matrix(cr_);
@@ -698,11 +723,8 @@ std::unique_ptr<KeptPicture> RenderContext::makePicture(const std::function<void
     return kept;
 }
 
-namespace {
-uint64_t gPicturesPainted = 0;
-}
-
 uint64_t RenderContext::picturesPainted() { return gPicturesPainted; }
+uint64_t RenderContext::backgroundsPainted() { return gBackgroundsPainted; }
 
 void RenderContext::paintKeptPicture(const KeptPicture& p) {
     ++gPicturesPainted;

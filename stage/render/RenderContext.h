@@ -47,6 +47,9 @@ struct TextureQuad {
     TextureFilter filter = TextureFilter::LINEAR;
     Color3B color = Color3B::WHITE;
     uint8_t opacity = 255;
+    // The colour stays from frame to frame (a figure's parts): the direct
+    // path may keep a tinted copy instead of tinting every pixel it paints.
+    bool steadyColor = false;
 };
 
 // A picture of a run of parts kept to be painted again: its pixels, its
@@ -96,6 +99,8 @@ public:
     void paintKeptPicture(const KeptPicture& picture);
     // Kept pictures of runs painted so far by every context (tests).
     static uint64_t picturesPainted();
+    // Window frames' first fills painted so far (tests).
+    static uint64_t backgroundsPainted();
     // A new frame number for keepPictures.
     static uint64_t nextPictureSerial();
 
@@ -181,6 +186,8 @@ private:
     void paintBackground();
     // A plain colour over the whole frame taken as the waiting fill.
     bool takeAsBackground(const AffineTransform& toDevice, const Rect& r, const Color4F& color);
+    // The device box holds the whole frame.
+    bool coversFrame(float x0, float y0, float x1, float y1) const;
     // Nothing clips the frame (no clip pushed, the viewport is the frame).
     bool unclipped() const;
     void applyBlend();

@@ -11,13 +11,13 @@
 
 namespace stage {
 
-// Tinted copies by region and colour: the slots of one skeleton share a
-// page in many colours. Dropped whole when the texture changes or when they
-// hold more pixels than kTintPixels.
+// Tinted copies by region and colour (the slots of one skeleton share a
+// page in many colours), and framed ones by region. Dropped whole when the
+// texture changes or when they hold more pixels than kTintPixels.
 struct Texture2D::Tint {
     struct Key {
         int x, y, w, h;
-        uint32_t rgb;
+        uint32_t rgb;  // with kFramed for a framed copy
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -45,6 +45,8 @@ namespace {
 constexpr const char* kTag = "Texture2D";
 constexpr int kMaxSide = 8192;
 constexpr size_t kTintPixels = 4u << 20;
+// Marks a framed copy's key among the tinted ones (no colour has it).
+constexpr uint32_t kFramed = 1u << 24;
 
 inline uint32_t packPremultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
@@ -196,6 +198,16 @@ Image* Texture2D::getImage() const {
 }
 
 cairo_surface_t* Texture2D::getTintedSurface(const Color3B& tint, int x, int y, int w, int h) const {
+    return derivedSurface((static_cast<uint32_t>(tint.r) << 16) | (static_cast<uint32_t>(tint.g) << 8) | tint.b, x, y,
+                          w, h);
+}
+
+cairo_surface_t* Texture2D::getFramedSurface(const Color3B& tint, int x, int y, int w, int h) const {
+    return derivedSurface(
+        kFramed | (static_cast<uint32_t>(tint.r) << 16) | (static_cast<uint32_t>(tint.g) << 8) | tint.b, x, y, w, h);
+}
+
+cairo_surface_t* Texture2D::derivedSurface(uint32_t kind, int x, int y, int w, int h) const {
     if (!getSurface()) return nullptr;
     x = std::clamp(x, 0, width_);
     y = std::clamp(y, 0, height_);
@@ -207,26 +219,34 @@ cairo_surface_t* Texture2D::getTintedSurface(const Color3B& tint, int x, int y, 
         tint_->clear();
         tint_->version = version_;
     }
-    const Tint::Key key{x, y, w, h,
-                        (static_cast<uint32_t>(tint.r) << 16) | (static_cast<uint32_t>(tint.g) << 8) | tint.b};
+    const Tint::Key key{x, y, w, h, kind};
     if (auto it = tint_->copies.find(key); it != tint_->copies.end()) return it->second;
-    if (tint_->pixels + static_cast<size_t>(w) * h > kTintPixels) tint_->clear();
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    const int margin = (kind & kFramed) ? 1 : 0;
+    const int cw = w + 2 * margin, ch = h + 2 * margin;
+    if (tint_->pixels + static_cast<size_t>(cw) * ch > kTintPixels) tint_->clear();
+    // A new image surface is transparent: the frame stays so.
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);
         return nullptr;
     }
     tint_->copies.emplace(key, copy);
-    tint_->pixels += static_cast<size_t>(w) * h;
+    tint_->pixels += static_cast<size_t>(cw) * ch;
     cairo_surface_flush(surface_);
+    cairo_surface_flush(copy);
     const unsigned char* src = cairo_image_surface_get_data(surface_);
     const int sstride = cairo_image_surface_get_stride(surface_);
     unsigned char* dst = cairo_image_surface_get_data(copy);
     const int dstride = cairo_image_surface_get_stride(copy);
-    const unsigned tr = tint.r, tg = tint.g, tb = tint.b;
+    const unsigned tr = (kind >> 16) & 255, tg = (kind >> 8) & 255, tb = kind & 255;
+    const bool white = (tr & tg & tb) == 255;
     for (int j = 0; j < h; ++j) {
         auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y + j) * sstride) + x;
-        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(j) * dstride);
+        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(j + margin) * dstride) + margin;
+        if (white) {
+            std::copy_n(s, w, d);
+            continue;
+        }
         for (int i = 0; i < w; ++i) {
             uint32_t p = s[i];
             uint32_t r = (((p >> 16) & 255) * tr + 127) / 255;

@@ -64,12 +64,17 @@ public:
     // A copy of the sub-rectangle (pixels, top-left origin) multiplied by the
     // colour; cached by rectangle and colour until the texture changes.
     cairo_surface_t* getTintedSurface(const Color3B& tint, int x, int y, int w, int h) const;
+    // The same with a transparent frame of one pixel around it ((w + 2) x
+    // (h + 2)), for samplers that read a pixel past the edge.
+    cairo_surface_t* getFramedSurface(const Color3B& tint, int x, int y, int w, int h) const;
     uint64_t getVersion() const { return version_; }
 
     Texture2D();
 
 private:
     cairo_surface_t* decode() const;
+    // A tinted copy (kind: the colour) or a framed one, cached.
+    cairo_surface_t* derivedSurface(uint32_t kind, int x, int y, int w, int h) const;
 
     mutable cairo_surface_t* surface_ = nullptr;
     mutable std::string pending_;  // the file still to decode

@@ -144,6 +144,40 @@ TEST_P(PictureBlit, AgreesWithCairo) {
     cairo_destroy(cr);
     cairo_surface_flush(reference.s);
 
+    // A turned picture read from a copy with a transparent frame around it
+    // (the rim sampled the quick way) gives the very same pixels; tinted in
+    // the copy (as cairo's is), it agrees with cairo as closely.
+    if (!upright) {
+        const bool tintedCase = (c.tint[0] & c.tint[1] & c.tint[2]) != 255;
+        Surface framed(c.srcW + 2, c.srcH + 2), viaFrame(64, 48);
+        framed.fill([&](int x, int y) {
+            const bool inside = x >= 1 && y >= 1 && x <= c.srcW && y <= c.srcH;
+            return inside ? tinted.pixels()[(y - 1) * tinted.stride() + x - 1] : 0u;
+        });
+        paintFrame(viaFrame);
+        stage::blit::Source fs{framed.pixels() + framed.stride() + 1, framed.stride(), c.srcW, c.srcH, 1};
+        stage::blit::Target ft = t;
+        ft.pixels = viaFrame.pixels();
+        stage::blit::Params fp = p;
+        fp.tintR = fp.tintG = fp.tintB = 255;
+        int framedTouched[4];
+        stage::blit::draw(ft, fs, fp, framedTouched);
+        int differing = 0, framedWorst = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const uint32_t a = viaFrame.pixels()[y * viaFrame.stride() + x];
+                differing += a != direct.pixels()[y * direct.stride() + x];
+                const uint32_t b = reference.pixels()[y * reference.stride() + x];
+                for (int shift = 0; shift < 32; shift += 8)
+                    framedWorst = std::max(framedWorst, std::abs(static_cast<int>((a >> shift) & 255) -
+                                                                 static_cast<int>((b >> shift) & 255)));
+            }
+        if (!tintedCase) {
+            EXPECT_EQ(differing, 0) << c.name << ": framed copy";
+        }
+        EXPECT_LE(framedWorst, 2) << c.name << ": framed copy";
+    }
+
     int worst = 0, changed = 0, outside = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {

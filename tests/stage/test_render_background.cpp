@@ -73,6 +73,7 @@ TEST(RenderBackground, FramesShowWhatThePlainWayShows) {
         const char* what;
         Rect viewport;
         std::function<void(RenderContext&)> draw;
+        int tolerance = 0;
     };
     const Vec2 tri[3] = {{4, 4}, {30, 6}, {12, 28}};
     auto shape = [&](RenderContext& c) { c.drawPolygon(kId, tri, 3, kSoft); };
@@ -123,12 +124,16 @@ TEST(RenderBackground, FramesShowWhatThePlainWayShows) {
          }},
         {"an opaque colour in a letterbox cut mid-pixel", Rect(0, 3.5f, kW, kH - 7),
          [&](RenderContext& c) { c.fillRect(kId, kWhole, kSky); }},
+        // A viewport a rounding away from the frame's edge (as window
+        // scaling gives) still counts as the whole frame.
+        {"an opaque colour in a viewport a rounding off", Rect(0, 6.1e-5f, kW, kH - 6.1e-5f),
+         [&](RenderContext& c) { c.fillRect(kId, kWhole, kSky); }, 1},
     };
     for (const Case& c : cases) {
         Frame frame, plain;
         RenderContext::drawFrame(frame.s, kWhole, c.viewport, c.draw);
         plainFrame(plain, c.viewport, c.draw);
-        EXPECT_EQ(differing(frame, plain, 0, c.what), 0) << c.what;
+        EXPECT_EQ(differing(frame, plain, c.tolerance, c.what), 0) << c.what;
     }
 }
 
@@ -179,8 +184,12 @@ TEST_F(KeptCover, FramesAgreeWithThePlainWayBeforeAndAfterThePictureIsKept) {
         for (int i = 0; i < 50; ++i) {
             for (Tree* t : {&kept, &plain}) t->mover->setPosition(static_cast<float>(5 + i % 30), 16.5f);
             Frame frame, reference;
+            const uint64_t fills = RenderContext::backgroundsPainted();
             RenderContext::drawFrame(frame.s, kWhole, viewport,
                                      [this](RenderContext& c) { kept.root->visit(c, AffineTransform::identity()); });
+            if (i >= 45 && viewport.size.width == 0) {
+                EXPECT_EQ(RenderContext::backgroundsPainted(), fills) << "the kept wall hides the frame's fill";
+            }
             plainFrame(reference, viewport,
                        [this](RenderContext& c) { plain.root->visit(c, AffineTransform::identity()); });
             ASSERT_EQ(differing(frame, reference, 2, "frame " + std::to_string(i)), 0)
