@@ -95,6 +95,41 @@ TEST_F(HomeTest, BuildsTheTitleScreen) {
     EXPECT_EQ(animationOf(logo), "xunhuan");
 }
 
+TEST_F(HomeTest, EveryPartOfTheSceneIsAPictureOfItsOwn) {
+    // Each part names a region of its skeleton's page, drawn at the size it is
+    // shown or larger: a missing region would stay blank, the old tinted square would
+    // come back as a coloured box.
+    HomeForm* home = openHome();
+    ASSERT_NE(home, nullptr);
+    std::vector<SkeletonAnimation*> skeletons;
+    for (Node* child : home->getPanelGame()->getChildren())
+        if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(child)) skeletons.push_back(skeleton);
+    ASSERT_EQ(skeletons.size(), 5u);
+    for (SkeletonAnimation* skeleton : skeletons) {
+        const SkeletonData* data = skeleton->getSkeletonData();
+        ASSERT_NE(data, nullptr);
+        SCOPED_TRACE(data->getFile());
+        const SkeletonSkinData* skin = data->defaultSkin();
+        ASSERT_NE(skin, nullptr);
+        size_t parts = 0;
+        for (const auto& [slot, byName] : skin->attachments)
+            for (const auto& [name, att] : byName) {
+                SCOPED_TRACE(name);
+                ++parts;
+                const SkeletonAtlasRegion* region = data->atlas().findRegion(att.path);
+                ASSERT_NE(region, nullptr) << att.path;
+                EXPECT_NE(data->atlas().page(region->page).getTexture(), nullptr);
+                EXPECT_NE(att.path, "white");
+                // Never blown up, never squashed (a shared picture may be shown smaller).
+                const Size drawn = region->rect.size;
+                EXPECT_LE(att.width, drawn.width + 1);
+                EXPECT_LE(att.height, drawn.height + 1);
+                EXPECT_NEAR(att.width / att.height, drawn.width / drawn.height, 0.03f * drawn.width / drawn.height);
+            }
+        EXPECT_EQ(parts, data->slots().size());
+    }
+}
+
 TEST_F(HomeTest, StartWaitsThreeSecondsThenLeadsIntoTheDay) {
     // No login reward is due, so no popup covers the start button.
     ItemList::getInstance()->saveLastLoginTime(1, static_cast<int>(kEpoch));

@@ -80,6 +80,8 @@ bool paintCheckout(Canvas& c, const Look& l);
 // The chores' props (washing dishes and the window, clearing tables, the tidy
 // belt), by path (PaintChores.cpp).
 bool paintChores(Canvas& c, const Look& l);
+// The home screen's skeleton parts, by their "home_" region names (PaintHome.cpp).
+bool paintHome(Canvas& c, const Look& l);
 
 // A readable caption from a file stem ("tool_whisk" -> "Whisk").
 std::string captionFrom(const std::string& path);

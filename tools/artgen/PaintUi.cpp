@@ -739,6 +739,7 @@ void paint(Canvas& c, const Look& l) {
     if (paintProgress(c, l)) return;
     if (paintCheckout(c, l)) return;
     if (paintChores(c, l)) return;
+    if (paintHome(c, l)) return;
     if (!c.ok()) return;
     switch (l.kind) {
         case Kind::Button: paintButton(c, l); break;
