@@ -5,7 +5,9 @@
 #include "Entity/Player.h"
 #include "hosts/desktop/Screenshot.h"
 #include "stage/ui/Button.h"
+#include "Hall/NavMenuForm.h"
 #include "test_chore_support.h"
+#include "test_shot_windows.h"
 
 using namespace stage;
 using stage::ui::Widget;
@@ -304,6 +306,47 @@ TEST_F(DishTest, TheThirdDishOpensThePopupForTheClosingChores) {
     advance(WashDishForm::kPopupDelay + 0.05);
     ASSERT_EQ(popups().size(), 1u);
     EXPECT_EQ(popups()[0]->getCallerId(), WINDOW_ID_CLEAN_WASH);
+}
+
+}  // namespace
+
+namespace {
+
+// The cupboard hangs from the top right, where the bar's level and coin
+// boards are: every washed dish is put away below them, at every window shape.
+class DishShapeTest : public chores_test::ChoreTest {};
+
+TEST_F(DishShapeTest, EveryPutAwayDishStandsClearOfTheBarsBoards) {
+    for (const shots_test::Window& shape : shots_test::kWindows) {
+        SCOPED_TRACE(shape.name);
+        shots_test::useWindow(stage::Director::getInstance(), shape);
+        NavMenuForm* bar = NavMenuForm::create();
+        ASSERT_NE(bar, nullptr);
+        scene->addChild(bar, 3);
+        auto* dishes = addChore<WashDishForm>();
+        ASSERT_NE(dishes, nullptr);
+        const Rect window(0, 0, shape.dw, shape.dh);
+        for (int n = 1; n <= WashDishForm::kDishCount; ++n) {
+            Widget* put = dishes->getCabinetDish(n);
+            ASSERT_NE(put, nullptr);
+            const Rect box = put->getWorldBoundingBox();
+            EXPECT_TRUE(window.containsPoint(box.origin) && window.containsPoint(Vec2(box.getMaxX(), box.getMaxY()))) << n;
+            for (const char* board : {"Img_Info", "Img_Coin_Bg"})
+                EXPECT_FALSE(box.intersectsRect(widget(bar, board)->getWorldBoundingBox())) << "dish " << n << " under " << board;
+        }
+        // A washed dish held over another dish's place never fits its own.
+        for (int n = 1; n <= WashDishForm::kDishCount; ++n)
+            for (int m = 1; m <= WashDishForm::kDishCount; ++m) {
+                if (m == n) continue;
+                const Size held = dishes->getDish(n)->getWorldBoundingBox().size;
+                const Vec2 at = world(dishes->getCabinetDish(m));
+                const Rect over(at.x - held.width / 2, at.y - held.height / 2, held.width, held.height);
+                EXPECT_FALSE(over.containsPoint(world(dishes->getCabinetDish(n)))) << "dish " << n << " over place " << m;
+            }
+        dishes->removeFromParent();
+        bar->removeFromParent();
+    }
+    shots_test::useWindow(stage::Director::getInstance(), shots_test::kWindows[0]);
 }
 
 }  // namespace

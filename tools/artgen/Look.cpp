@@ -83,6 +83,7 @@ Glyph glyphFor(const Names& n) {
     if (n.token("hall") || n.token("shop") || n.token("restaurant") || n.token("store")) return Glyph::Shop;
     if (n.token("more") || n.token("games") || n.token("moregame")) return Glyph::Grid;
     if (n.token("help") || n.token("question")) return Glyph::Question;
+    if (n.token("random") || n.token("dice") || n.token("shuffle")) return Glyph::Dice;
     return Glyph::None;
 }
 
@@ -103,6 +104,7 @@ Rgb glyphColor(Glyph g, const std::string& name) {
         case Glyph::Shop: return Rgb::hex(0xec407a);
         case Glyph::Brush: return Rgb::hex(0x7e57c2);
         case Glyph::Gamepad: return Rgb::hex(0x29b6f6);
+        case Glyph::Dice: return Rgb::hex(0xffb300);
         default: return colorFor(name);
     }
 }

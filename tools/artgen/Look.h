@@ -72,7 +72,8 @@ enum class Glyph {
     Grid,
     Question,
     Exclaim,
-    Gamepad
+    Gamepad,
+    Dice
 };
 
 struct Look {

@@ -115,9 +115,12 @@ void cloth(Canvas& c, const Rgb& colour) {
 void cupboard(Canvas& c, bool glow) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), t = lw(c);
+    // The open part with its shelves: below the closed top, which the
+    // bar's level and coin boards cover when the cupboard hangs from the top.
+    const double ix = w * 0.1, iw = w * 0.8, iy = h * 0.3, ih = h * 0.66;
     if (glow) {
         for (int i = 3; i >= 1; --i) {
-            roundRect(cr, t * 2, t * 2, w - 4 * t, h - 4 * t, w * 0.05);
+            roundRect(cr, ix - t * 2, iy - t * 2, iw + 4 * t, ih + 4 * t, w * 0.04);
             stroke(cr, Rgb::hex(0xffeb3b), t * i * 1.6, 0.25 * (4 - i));
         }
         return;
@@ -126,15 +129,90 @@ void cupboard(Canvas& c, bool glow) {
     fillVertical(cr, kWood.lighter(0.1), kWood.darker(0.1), 0, h);
     roundRect(cr, t, t, w - 2 * t, h - 2 * t, w * 0.05);
     stroke(cr, kWood.darker(0.45), t);
-    const double ix = w * 0.1, iw = w * 0.8, iy = h * 0.07, ih = h * 0.86;
+    // Two closed doors with knobs on top.
+    for (int i = 0; i < 2; ++i) {
+        const double x = ix + i * iw / 2;
+        roundRect(cr, x + t, h * 0.04, iw / 2 - 2 * t, iy - h * 0.07, w * 0.03);
+        fillVertical(cr, kWood.lighter(0.2), kWood, h * 0.04, iy - h * 0.03);
+        roundRect(cr, x + t, h * 0.04, iw / 2 - 2 * t, iy - h * 0.07, w * 0.03);
+        stroke(cr, kWood.darker(0.35), t * 0.7);
+        circle(cr, x + (i ? w * 0.05 : iw / 2 - w * 0.05), iy - h * 0.09, h * 0.018);
+        fillOutlined(cr, Rgb::hex(0xffca28), t * 0.4);
+    }
+    grain(cr, kWood, ix, h * 0.05, iw, iy - h * 0.09, hashName("cupboard"), 3);
     roundRect(cr, ix, iy, iw, ih, w * 0.03);
     fillVertical(cr, Rgb::hex(0xfff3e0), Rgb::hex(0xffe0b2), iy, iy + ih);
-    for (int i = 1; i <= 3; ++i) {
-        const double y = iy + ih * i / 3.0 - t;
+    // Two shelves: two dishes stand on the upper one, one on the lower.
+    for (int i = 1; i <= 2; ++i) {
+        const double y = iy + ih * i / 2.0 - t;
         cairo_rectangle(cr, ix, y, iw, t * 1.8);
         fillOutlined(cr, kWood, t * 0.5);
     }
-    grain(cr, kWood, 0, 0, w, iy, hashName("cupboard"), 2);
+}
+
+// The chrome tap over the sink: the pipe comes out of the wall on the right
+// and bends down to the spout, bottom left, where the water runs.
+void faucet(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height(), t = lw(c);
+    const Rgb chrome = Rgb::hex(0xcfd8dc);
+    // The wall rose.
+    roundRect(cr, w * 0.78, h * 0.12, w * 0.16, h * 0.5, w * 0.04);
+    fillVertical(cr, chrome.lighter(0.2), chrome.darker(0.25), h * 0.12, h * 0.62);
+    roundRect(cr, w * 0.78, h * 0.12, w * 0.16, h * 0.5, w * 0.04);
+    stroke(cr, chrome.darker(0.5), t);
+    // The pipe: across, then round the bend and down.
+    const double pipe = h * 0.2, y = h * 0.37, x0 = w * 0.22;
+    cairo_move_to(cr, w * 0.8, y);
+    cairo_line_to(cr, x0, y);
+    cairo_arc_negative(cr, x0, y + pipe * 0.9, pipe * 0.9, -M_PI / 2, -M_PI);
+    cairo_line_to(cr, x0 - pipe * 0.9, h * 0.78);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    stroke(cr, chrome.darker(0.5), pipe + 2 * t);
+    cairo_move_to(cr, w * 0.8, y);
+    cairo_line_to(cr, x0, y);
+    cairo_arc_negative(cr, x0, y + pipe * 0.9, pipe * 0.9, -M_PI / 2, -M_PI);
+    cairo_line_to(cr, x0 - pipe * 0.9, h * 0.78);
+    stroke(cr, chrome, pipe);
+    line(cr, w * 0.78, y - pipe * 0.25, x0, y - pipe * 0.25, Rgb::hex(0xffffff), pipe * 0.18, 0.7);
+    // The spout's mouth.
+    roundRect(cr, x0 - pipe * 1.55, h * 0.76, pipe * 1.3, h * 0.1, h * 0.03);
+    fillVertical(cr, chrome, chrome.darker(0.3), h * 0.76, h * 0.86);
+    roundRect(cr, x0 - pipe * 1.55, h * 0.76, pipe * 1.3, h * 0.1, h * 0.03);
+    stroke(cr, chrome.darker(0.5), t * 0.8);
+}
+
+// A water drop centred at (cx, cy), r its round part's radius.
+void waterDrop(cairo_t* cr, double cx, double cy, double r) {
+    cairo_move_to(cr, cx, cy - r * 2.1);
+    cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.2, cx + r, cy - r * 0.6, cx + r, cy);
+    cairo_arc(cr, cx, cy, r, 0, M_PI);
+    cairo_curve_to(cr, cx - r, cy - r * 0.6, cx - r * 0.5, cy - r * 1.2, cx, cy - r * 2.1);
+    cairo_close_path(cr);
+}
+
+// The water switch: a round knob with a drop on it, red while the water is
+// off, blue with a running stream while it is on.
+void waterSwitch(Canvas& c, bool on) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height(), t = lw(c);
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.46;
+    const Rgb knob = on ? Rgb::hex(0x42a5f5) : Rgb::hex(0xef5350);
+    circle(cr, cx, cy + r * 0.06, r);
+    fill(cr, knob.darker(0.45));
+    circle(cr, cx, cy, r * 0.94);
+    fillRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.2, knob.lighter(0.35), knob.darker(0.1));
+    circle(cr, cx, cy, r * 0.94);
+    stroke(cr, knob.darker(0.5), t);
+    gloss(cr, cx - r * 0.6, cy - r * 0.85, r * 1.2, r * 0.5);
+    waterDrop(cr, cx, cy + r * 0.12, r * 0.3);
+    fillOutlined(cr, Rgb::hex(0xffffff), t * 0.6, 0.15);
+    if (on) {
+        for (int i = -1; i <= 1; i += 2) {
+            cairo_arc(cr, cx + i * r * 0.55, cy + r * 0.35, r * 0.12, 0, 2 * M_PI);
+            fill(cr, Rgb::hex(0xffffff), 0.85);
+        }
+    }
 }
 
 // The sink counter along the bottom: a wooden top with a steel basin.
@@ -368,6 +446,9 @@ bool paintChores(Canvas& c, const Look& l) {
         {"imgs/washdish/dish_spot.png", [](Canvas& cv) { stain(cv, kSauce, hashName("dish_spot")); }},
         {"imgs/washdish/dish_desk.png", sinkCounter},
         {"imgs/washdish/rag.png", [](Canvas& cv) { cloth(cv, Rgb::hex(0xffb74d)); }},
+        {"imgs/washdish/tap.png", faucet},
+        {"imgs/washdish/switch_off.png", [](Canvas& cv) { waterSwitch(cv, false); }},
+        {"imgs/washdish/switch_on.png", [](Canvas& cv) { waterSwitch(cv, true); }},
         {"imgs/washwindow/brush.png", scrubBrush},
         {"imgs/washwindow/detergent.png", sprayBottle},
         {"imgs/washwindow/drop.png", drop},

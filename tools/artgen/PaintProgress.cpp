@@ -1,7 +1,10 @@
 // Pictures of the progression screens that the generic kinds would draw
 // wrongly: the medal list's page dots and card frames, the game's logo, the
-// coins of the login reward and the well-done title.
+// coins of the login reward, the well-done title and the dressing-up stage.
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "artgen/Paint.h"
@@ -48,6 +51,31 @@ void titleBanner(Canvas& c) {
     c.text("Well done!", w / 2, h / 2, w * 0.86, h * 0.7, h * 0.5, Rgb::hex(0xffffff), 3, Rgb::hex(0xbf360c));
 }
 
+// The round wooden stage the dressed-up chef stands on: its top seen from a
+// little above, its front edge below.
+void stage(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height(), line = std::max(2.0, h * 0.04);
+    const Rgb wood = Rgb::hex(0xc8965a);
+    const double cx = w / 2, rx = w / 2 - line, ry = h * 0.3, top = h * 0.34, bottom = h * 0.62;
+    // The front: the lower half of the top ellipse dropped to the bottom.
+    cairo_save(cr);
+    cairo_translate(cr, cx, bottom);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, M_PI);
+    cairo_restore(cr);
+    cairo_line_to(cr, cx - rx, top);
+    cairo_line_to(cr, cx + rx, top);
+    cairo_close_path(cr);
+    fillVertical(cr, wood.darker(0.15), wood.darker(0.4), top, bottom + ry);
+    ellipse(cr, cx, top, rx, ry);
+    fillVertical(cr, wood.lighter(0.3), wood.lighter(0.05), top - ry, top + ry);
+    ellipse(cr, cx, top, rx, ry);
+    stroke(cr, wood.darker(0.5), line);
+    ellipse(cr, cx, top, rx * 0.82, ry * 0.7);
+    stroke(cr, wood.darker(0.15), line * 0.6, 0.6);
+}
+
 }  // namespace
 
 bool paintProgress(Canvas& c, const Look& l) {
@@ -65,6 +93,8 @@ bool paintProgress(Canvas& c, const Look& l) {
         logo(c);
     else if (n == "welldone_title" || endsWith(n, "ui_welldone_title.png"))
         titleBanner(c);
+    else if (endsWith(n, "imgs/extra/ui_stage_board.png"))
+        stage(c);
     else if (endsWith(n, "ui_button_getcoins_yidui.png"))
         paintCoins(c, l);
     else

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "artgen/Paint.h"
 #include "artgen/Scan.h"
@@ -146,6 +147,20 @@ void drawGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s, const Rgb& 
             circle(cr, 0, 0.05, 0.09);
             cairo_fill(cr);
             break;
+        case Glyph::Dice: {
+            // A die turned a little, showing five.
+            cairo_save(cr);
+            cairo_rotate(cr, -0.2);
+            roundRect(cr, -0.3, -0.3, 0.6, 0.6, 0.12);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            for (const auto& [px, py] : {std::pair{-0.15, -0.15}, {0.15, -0.15}, {0.0, 0.0}, {-0.15, 0.15}, {0.15, 0.15}}) {
+                circle(cr, px, py, 0.065);
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
+            break;
+        }
         case Glyph::Play:
             cairo_move_to(cr, -0.17, -0.28);
             cairo_line_to(cr, 0.3, 0.0);
