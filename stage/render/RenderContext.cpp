@@ -22,6 +22,10 @@ constexpr const char* kTag = "Render";
 uint64_t gPicturesPainted = 0, gBackgroundsPainted = 0;
 // Upright pictures up to this many pixels take the direct path.
 constexpr float kBlitUprightArea = 12000;
+// Turned pictures up to this many source pixels are read from a framed
+// copy: figures' parts are small, and a large picture that changes every
+// frame (a render target shown turned) would be copied every frame.
+constexpr int kFramedPixels = 256 * 256;
 
 cairo_matrix_t toCairo(const AffineTransform& t) {
     cairo_matrix_t m;
@@ -351,11 +355,12 @@ bool RenderContext::blitTexture(const AffineTransform& toDevice, const TextureQu
     // the quick way there too.
     const bool white = q.color == Color3B::WHITE;
     const Color3B copyTint = q.steadyColor ? q.color : Color3B::WHITE;
-    cairo_surface_t* copy = !upright                  ? q.texture->getFramedSurface(copyTint, sx, sy, sw, sh)
+    const bool framed = !upright && sw * sh <= kFramedPixels;
+    cairo_surface_t* copy = framed                    ? q.texture->getFramedSurface(copyTint, sx, sy, sw, sh)
                             : !white && q.steadyColor ? q.texture->getTintedSurface(q.color, sx, sy, sw, sh)
                                                       : nullptr;
     if (copy) {
-        const int margin = upright ? 0 : 1, cstride = cairo_image_surface_get_stride(copy) / 4;
+        const int margin = framed ? 1 : 0, cstride = cairo_image_surface_get_stride(copy) / 4;
         src.pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(copy)) + margin * cstride + margin;
         src.stride = cstride;
         src.margin = margin;
