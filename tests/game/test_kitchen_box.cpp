@@ -43,13 +43,8 @@ protected:
     void SetUp() override {
         KitchenTest::SetUp();
         beforeOpen = [this] {
-            kitchen_test::chooseOrder(kitchen_test::kSampleOrder);
-            Player::getInstance()->setBakeResult(2);
-            if (demand > 0) {
-                customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(5), 1.0f);
-                customer->demand = demand;
-                Player::getInstance()->setCurrentRole(customer.get());
-            }
+            customer = kitchen_test::bakedSampleOrderFor(demand > 0 ? 5 : 0);
+            if (customer) customer->demand = demand;
             if (alterRecords) alterRecords();
         };
     }

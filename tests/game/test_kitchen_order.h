@@ -6,6 +6,9 @@
 
 #include "Entity/ItemList.h"
 #include "Entity/Player.h"
+#include "Entity/RoleList.h"
+#include "Role/RoleArmature.h"
+#include "stage/base/Ref.h"
 
 namespace kitchen_test {
 
@@ -17,6 +20,19 @@ inline void chooseOrder(const std::vector<int>& ids) {
     player->setSelFoods({});
     for (int id : ids)
         if (FoodMaterials* m = ItemList::getInstance()->getFoodMaterialsByID(id)) player->addSelFood(m);
+}
+
+// The sample order baked right, for a customer of role roleId (none for 0),
+// who becomes the current customer; the ferment is left to the caller.
+inline stage::RefPtr<RoleArmature> bakedSampleOrderFor(int roleId) {
+    chooseOrder(kSampleOrder);
+    Player::getInstance()->setBakeResult(2);
+    stage::RefPtr<RoleArmature> customer;
+    if (roleId > 0) {
+        customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(roleId), 1.0f);
+        Player::getInstance()->setCurrentRole(customer.get());
+    }
+    return customer;
 }
 
 // A ring of n pieces of material id around the pizza's centre (360 x 360).

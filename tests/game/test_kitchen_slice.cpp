@@ -17,14 +17,7 @@ class SliceTest : public kitchen_test::KitchenTest {
 protected:
     void SetUp() override {
         KitchenTest::SetUp();
-        beforeOpen = [this] {
-            kitchen_test::chooseOrder(kitchen_test::kSampleOrder);
-            Player::getInstance()->setBakeResult(2);
-            if (roleId > 0) {
-                customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(roleId), 1.0f);
-                Player::getInstance()->setCurrentRole(customer.get());
-            }
-        };
+        beforeOpen = [this] { customer = kitchen_test::bakedSampleOrderFor(roleId); };
     }
     void TearDown() override {
         Player::getInstance()->setCurrentRole(nullptr);

@@ -45,12 +45,9 @@ protected:
 TEST_F(ServingShots, Eating) {
     RefPtr<RoleArmature> customer;
     beforeOpen = [&customer] {
-        kitchen_test::chooseOrder(kitchen_test::kSampleOrder);
         Player::getInstance()->setFermentResult(2);
-        Player::getInstance()->setBakeResult(2);
-        customer = RoleArmature::create(RoleList::getInstance()->getRoleByID(3), 1.0f);
+        customer = kitchen_test::bakedSampleOrderFor(3);
         customer->model = 3;
-        Player::getInstance()->setCurrentRole(customer.get());
     };
     for (const Window& w : kWindows) {
         shots_test::useWindow(director, w);
